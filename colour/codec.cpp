@@ -1,0 +1,129 @@
+// The colour-code codec: ZCOLSTRING decodes a seven-character colour code into every colour
+// string and attribute of the settings store, or sets the monochrome defaults in their place.
+#include <array>
+#include <cstring>
+
+#include "colour/store.h"
+#include "host/host.h"
+#include "host/text.h"
+#include "routines/routines.h"
+
+namespace morv::colour {
+namespace {
+
+using morv::Text;
+
+// Colour number k's name is the three characters from 3k, padded with blanks.
+constexpr char colour_names[] = "N  B  G  BG R  RB GR W  N+ B+ G+ BG+R+ RB+GR+W+ ";
+static_assert(sizeof(colour_names) == 16 * 3 + 1);
+
+constexpr int code_digits = 6;
+
+// A colour digit is its character code minus '0', the code read as a signed byte, held to 0..15.
+int colour_digit(char c) {
+    int colour = static_cast<signed char>(c) - '0';
+    return colour < 0 ? 0 : colour > 15 ? 15 : colour;
+}
+
+// Which digits (1 to 6) fill the three-character slots of each colour string. A slot starts at
+// 4 × its index; the separators at 4, 8 and 12 and the terminator are never written.
+struct Slots {
+    char *target;
+    std::array<int, 4> digits;  // 0: slot not written
+};
+const std::array<Slots, 5> decoded_slots = {{
+    {store.standard, {2, 3, 4, 5}},
+    {store.qurtext, {6, 3, 0, 0}},
+    {store.reverse, {4, 5, 2, 3}},
+    {store.window, {1, 3, 0, 0}},
+    {store.screen_trim, {1, 5, 0, 0}},
+}};
+
+// Each attribute is digit `foreground` + 16 × digit `background`, or a fixed monochrome value.
+struct Attribute {
+    int16_t *target;
+    int foreground, background;
+    int16_t monochrome;
+};
+const std::array<Attribute, 6> attributes = {{
+    {&store.standard_attribute, 2, 3, 15},
+    {&store.qurtext_attribute, 6, 3, 7},
+    {&store.reverse_attribute, 4, 5, 112},
+    {&store.window_border_attribute, 1, 3, 7},
+    {&store.screen_trim_attribute, 1, 5, 7},
+    {&store.screen_background_attribute, 5, 1, 7},
+}};
+
+// Monochrome defaults: written over the first characters of their targets only. The second
+// text is for a code in the "PA" form.
+struct Monochrome {
+    char *target;
+    const char *ordinary;
+    const char *pa_form;
+    size_t count;
+};
+const std::array<Monochrome, 7> monochrome_defaults = {{
+    {store.standard, "W+ /N,N  /W", "N  /N,W  /W", 11},
+    {store.reverse, "N  /W,W  /N", "W  /W,N  /N", 11},
+    {store.colour_code, "0?0707", "007707", 6},
+    {store.screen_trim, "N  /W", "N  /W", 5},
+    {store.flashing, "W* /N", "W* /N", 5},
+    {store.qurtext, "W  /N", "W  /N", 5},
+    {store.window, "W  /N", "W  /N", 5},
+}};
+
+bool pa_form(const Text &code) { return code.at(0) == 'P' && code.at(1) == 'A'; }
+
+void decode_colour(const Text &code) {
+    if (pa_form(code)) {
+        // "PAabcde" becomes "Pbbddce" in the caller's own storage. A code too short for the
+        // rewrite is rewritten only inside its own bytes; what lies past them reads as NUL.
+        code.put(1, code.at(2));
+        code.put(3, code.at(4));
+    }
+    std::array<int, code_digits + 1> digit{};  // digit[1] to digit[6]
+    for (size_t i = 1; i <= code_digits; ++i) digit[i] = colour_digit(static_cast<char>(code.at(static_cast<int64_t>(i) - 1)));
+
+    for (const Slots &slots : decoded_slots)
+        for (size_t slot = 0; slot < slots.digits.size(); ++slot)
+            if (slots.digits[slot] != 0)
+                std::memcpy(slots.target + 4 * slot,
+                            colour_names + 3 * digit[static_cast<size_t>(slots.digits[slot])], 3);
+    copy_string(store.flashing, store.reverse);
+
+    for (const Attribute &a : attributes)
+        *a.target = static_cast<int16_t>(digit[static_cast<size_t>(a.foreground)] +
+                                         16 * digit[static_cast<size_t>(a.background)]);
+    copy_bounded(store.colour_code, code.data(), 7);
+}
+
+void set_monochrome(const Text &code) {
+        // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
+    bool pa = pa_form(code);
+    if (pa) copy_bounded(store.colour_code, code.data(), 7);
+    for (const Monochrome &d : monochrome_defaults)
+        std::memcpy(d.target, pa ? d.pa_form : d.ordinary, d.count);
+    for (const Attribute &a : attributes) *a.target = a.monochrome;
+}
+
+}  // namespace
+}  // namespace morv::colour
+
+using morv::colour::store;
+
+extern "C" void morv_zcolstring(void) {
+    char previous[8];
+    copy_bounded(previous, store.colour_code, 7);
+    previous[7] = '\0';
+
+    // A code of another type than character is treated like a missing one: nothing changes.
+    if (param_count() == 1 && (param_type(1) & MORV_CHARACTER) != 0) {
+        morv::Text code = morv::Text::argument(1);
+        if (store.colour_flag == 1)
+            morv::colour::decode_colour(code);
+        else
+            morv::colour::set_monochrome(code);
+        store.explode_flag = store.colour_code[6] == 'Y' ? 1 : 0;
+    }
+    return_string(previous);
+}

@@ -1,0 +1,69 @@
+// text.h: a string argument seen through host.h, with every read and write held inside it.
+//
+// Routines reach their strings through Text so that no argument, however short, missing or
+// wrongly typed, makes them read or write outside the caller's storage. Offsets are 64-bit:
+// a routine computes them in wide integers and never wraps at 16 bits.
+#ifndef MORV_TEXT_H
+#define MORV_TEXT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/host.h"
+
+namespace morv {
+
+class Text {
+public:
+    Text() = default;
+
+    // Argument n when it is a character or memo value; otherwise an empty text, so that a
+    // missing string or one of another type reads as missing.
+    static Text argument(int n) {
+        Text t;
+        if ((param_type(n) & MORV_CHARACTER) != 0 && param_string(n) != nullptr) {
+            t.data_ = param_string(n);
+            t.size_ = static_cast<int64_t>(param_length(n));
+        }
+        return t;
+    }
+
+    char *data() const { return data_; }
+    int64_t size() const { return size_; }
+    bool contains(int64_t offset) const { return offset >= 0 && offset < size_; }
+
+    // The byte at offset; the NUL behind the string, or anything outside it, reads as 0.
+    uint8_t at(int64_t offset) const {
+        return contains(offset) ? static_cast<uint8_t>(data_[offset]) : 0;
+    }
+
+    // Writes the byte when offset lies inside the string; a write outside it is dropped.
+    void put(int64_t offset, uint8_t byte) const {
+        if (contains(offset)) data_[offset] = static_cast<char>(byte);
+    }
+
+    // copy_bounded held inside both strings: n bytes of `source` from `source_offset` up to and
+    // including its first NUL, then NULs up to n, written from `offset` on. Source bytes past its
+    // end read as NUL; a write that would pass the end of this string stops at its end.
+    void copy_bounded(int64_t offset, const Text &source, int64_t source_offset, int64_t n) const {
+        // Bytes that would land before this string's start are not written, but a NUL among
+        // them still ends the copy. The scan stops at the source's end, which reads as NUL.
+        int64_t i = offset < 0 ? -offset : 0;
+        bool ended = false;
+        for (int64_t k = 0; k < i && k < n && !ended; ++k) ended = source.at(source_offset + k) == 0;
+        int64_t end = n < size_ - offset ? n : size_ - offset;
+        for (; i < end; ++i) {
+            uint8_t byte = ended ? 0 : source.at(source_offset + i);
+            ended = byte == 0;
+            data_[offset + i] = static_cast<char>(byte);
+        }
+    }
+
+private:
+    char *data_ = nullptr;
+    int64_t size_ = 0;
+};
+
+}  // namespace morv
+
+#endif

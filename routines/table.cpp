@@ -1,0 +1,19 @@
+// The routine table: every routine of routines.def under its xBase name.
+#include "routines/routines.h"
+
+#include <array>
+
+namespace {
+
+constexpr morv_routine table[] = {
+#define MORV_ROUTINE(xbase_name, c_name) {#xbase_name, morv_##c_name},
+#include "routines/routines.def"
+#undef MORV_ROUTINE
+};
+
+}  // namespace
+
+extern "C" const morv_routine *morv_routines(size_t *count) {
+    if (count != nullptr) *count = std::size(table);
+    return table;
+}

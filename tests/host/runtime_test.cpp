@@ -1,0 +1,187 @@
+// The embedded runtime: values, by-value and by-reference arguments, the host operations and
+// calls by name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "host/host.h"
+#include "host/runtime.h"
+
+namespace {
+
+using morv::Argument;
+using morv::Value;
+
+// What a probe routine saw of its first argument.
+struct Seen {
+    int count, type, logical;
+    int16_t number;
+    size_t length;
+    bool has_string, nul_behind;
+};
+Seen seen;
+
+void probe() {
+    seen = {param_count(), param_type(1), param_logical(1), param_int(1), param_length(1),
+            param_string(1) != nullptr, false};
+    if (char *s = param_string(1)) seen.nul_behind = s[param_length(1)] == '\0';
+}
+
+Seen probe_with(std::initializer_list<Argument> args) {
+    morv::call(probe, args);
+    return seen;
+}
+
+TEST(ParamInt, TruncatesTowardZeroAndKeepsTheLow16Bits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double number;
+        int16_t expected;
+        const char *why;
+    } cases[] = {
+        {0, 0, "zero"},
+        {2.9, 2, "fraction dropped"},
+        {-2.9, -2, "fraction dropped toward zero"},
+        {32767, 32767, "largest positive"},
+        {32768, -32768, "wraps to the low 16 bits"},
+        {65535, -1, "all ones"},
+        {65536, 0, "2^16"},
+        {-32769, 32767, "negative wrap"},
+        {200, 200, "attribute-sized"},
+        {-60, -60, "negative character code"},
+        {4294967296.0 + 5, 5, "beyond 32 bits"},
+        {18446744073709551616.0 * 4 + 65536 * 3, 0, "beyond 64 bits, low bits zero"},
+        {std::ldexp(1.0, 60) + 256, 256, "beyond 53 bits"},
+        {std::ldexp(1.0, 66) + std::ldexp(1.0, 14), 16384, "beyond 64 bits, low bits kept"},
+        {-std::ldexp(1.0, 66) - std::ldexp(1.0, 14), -16384, "beyond 64 bits, negative"},
+        {std::ldexp(1.0, 1000), 0, "huge"},
+        {std::nan(""), 0, "NaN"},
+        {inf, 0, "infinity"},
+        {-inf, 0, "negative infinity"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(probe_with({Value::numeric(c.number)}).number, c.expected);
+    }
+}
+
+TEST(ParamType, ReportsEveryTypeAndByReference) {
+    Value variable = Value::numeric(1);
+    struct Case {
+        Value value;
+        int type;
+    } cases[] = {
+        {Value(), 0},          {Value::character("a"), 1}, {Value::numeric(1), 2},
+        {Value::logical(true), 4}, {Value::date(), 8},      {Value::alias(), 16},
+        {Value::memo("m"), 65}, {Value::array(), 512},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.value.type()));
+        EXPECT_EQ(probe_with({c.value}).type, c.type);
+        Value var = c.value;
+        EXPECT_EQ(probe_with({morv::ref(var)}).type, c.type + 32);
+    }
+    EXPECT_EQ(probe_with({}).type, 0) << "a position beyond the count is NIL";
+    EXPECT_EQ(probe_with({}).count, 0);
+    EXPECT_EQ(probe_with({Value(), Value(), morv::ref(variable)}).count, 3);
+}
+
+TEST(ParamAccessors, AreDefinedOnlyForTheirOwnTypes) {
+    Seen s = probe_with({Value::logical(true)});
+    EXPECT_EQ(s.logical, 1);
+    EXPECT_FALSE(s.has_string);
+    EXPECT_EQ(s.length, 0u);
+    EXPECT_EQ(s.number, 0) << "param_int of a logical";
+
+    s = probe_with({Value::character("12")});
+    EXPECT_EQ(s.number, 0) << "param_int of a character";
+    EXPECT_EQ(s.logical, 0);
+    EXPECT_TRUE(s.has_string);
+
+    s = probe_with({Value::numeric(1)});
+    EXPECT_EQ(s.logical, 0) << "param_logical of a numeric";
+    EXPECT_FALSE(s.has_string);
+}
+
+TEST(Strings, HaveTheirLengthWithNulsInsideAndANulBehind) {
+    for (std::string_view text : {std::string_view(""), std::string_view("abc"),
+                                  std::string_view("a\0b\0", 4)}) {
+        Seen s = probe_with({Value::character(text)});
+        EXPECT_EQ(s.length, text.size());
+        EXPECT_TRUE(s.nul_behind);
+        Value memo = Value::memo(text);
+        s = probe_with({morv::ref(memo)});
+        EXPECT_EQ(s.length, text.size());
+        EXPECT_TRUE(s.nul_behind);
+    }
+}
+
+void overwrite_first() {
+    param_string(1)[0] = 'X';
+    param_string(2)[0] = 'Y';
+}
+
+TEST(Strings, ByValueIsACopyAndByReferenceIsTheVariable) {
+    Value by_value = Value::character("abc");
+    Value by_reference = Value::character(std::string_view("de\0f", 4));
+    morv::call(overwrite_first, {by_value, morv::ref(by_reference)});
+    EXPECT_EQ(by_value.text(), "abc");
+    EXPECT_EQ(by_reference.text(), std::string_view("Ye\0f", 4));
+}
+
+void return_each() {
+    switch (param_int(1)) {
+    case 1: return_int(-40); break;
+    case 2: return_string("ab\0cd"); break;
+    case 3: return_logical(1); break;
+    case 4: return_int(7); return_nil(); break;  // return_nil keeps a result already set
+    default: return_nil(); break;
+    }
+}
+
+TEST(Results, AreOneValueOfTheirType) {
+    auto result = [](int which) { return morv::call(return_each, {Value::numeric(which)}); };
+    EXPECT_EQ(result(1), Value::numeric(-40));
+    EXPECT_EQ(result(2), Value::character("ab")) << "copied up to the first NUL";
+    EXPECT_EQ(result(3), Value::logical(true));
+    EXPECT_EQ(result(4), Value::numeric(7));
+    EXPECT_EQ(result(0), Value());
+}
+
+TEST(CopyOperations, FollowTheirByteRules) {
+    char d[8] = "xxxxxxx";
+    copy_bounded(d, "ab", 5);
+    EXPECT_EQ(std::string(d, 7), std::string("ab\0\0\0xx", 7)) << "NUL-filled to n";
+    copy_bounded(d, "abcdefg", 3);
+    EXPECT_EQ(std::string(d, 7), std::string("abc\0\0xx", 7)) << "no NUL when s is long";
+    copy_bounded(d, "zz", 0);
+    EXPECT_EQ(d[0], 'a') << "n = 0 writes nothing";
+
+    char overlap[] = "abcdef";
+    copy_string(overlap, overlap + 2);
+    EXPECT_STREQ(overlap, "cdef");
+    EXPECT_EQ(string_length("ab\0c"), 2u);
+}
+
+TEST(CallByName, IsCaseInsensitiveAndRejectsUnknownNames) {
+    ASSERT_NE(morv::find_routine("zcolstring"), nullptr);
+    EXPECT_EQ(morv::find_routine("ZColString"), morv::find_routine("ZCOLSTRING"));
+    EXPECT_EQ(morv::find_routine("ZCOLSTRIN"), nullptr);
+    EXPECT_THROW(morv::call("NO_SUCH_ROUTINE"), std::invalid_argument);
+}
+
+TEST(RoutineTable, NamesEveryRoutineOnce) {
+    size_t count = 0;
+    const morv_routine *table = morv_routines(&count);
+    std::set<std::string> names;
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(names.insert(table[i].name).second) << table[i].name;
+        EXPECT_EQ(morv::find_routine(table[i].name), &table[i]);
+    }
+}
+
+}  // namespace
