@@ -15,20 +15,21 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host.h"
 #include "routines/routines.h"
 
 namespace morv {
 
 // The type flags of host.h, without the by-reference flag.
 enum class Type : int {
-    nil = 0,
-    character = 1,
-    numeric = 2,
-    logical = 4,
-    date = 8,
-    alias = 16,
-    memo = 65,
-    array = 512,
+    nil = MORV_NIL,
+    character = MORV_CHARACTER,
+    numeric = MORV_NUMERIC,
+    logical = MORV_LOGICAL,
+    date = MORV_DATE,
+    alias = MORV_ALIAS,
+    memo = MORV_MEMO,
+    array = MORV_ARRAY,
 };
 
 // An xBase value. Character and memo values may hold NUL bytes; their storage is exactly their
