@@ -26,10 +26,13 @@ public:
     // The text is the bytes before the first NUL, held to the string's storage; nothing behind
     // an embedded NUL is scanned or moved.
     explicit Compaction(const Text &text) : data_(text.data()), length_(text.size()) {
-        if (const void *nul = length_ > 0 ? std::memchr(data_, '\0', static_cast<size_t>(length_)) : nullptr)
-            length_ = static_cast<const char *>(nul) - data_;
+        const void *nul = length_ > 0 ? std::memchr(data_, '\0', static_cast<size_t>(length_)) : nullptr;
+        if (nul != nullptr) length_ = static_cast<const char *>(nul) - data_;
     }
 
+    // The scan ends when no unread text is left. Only the spaces owed to the end follow then,
+    // which ZSTRRCHAR with the code of the space, or ZSTRRSTR with both codes the space, would
+    // match and rewrite forever without changing a byte: that text is the result.
     bool done() const { return read_ >= length_; }
 
     // Bytes from the scan position to the end of the text as the scan sees it.
@@ -59,9 +62,6 @@ private:
     int64_t written_ = 0;
 };
 
-// The scan ends when no unread text is left. Only the spaces owed to the end then follow,
-// which the removal of ZSTRRCHAR with the code of the space (or of ZSTRRSTR with both codes
-// the space) would match and rewrite forever without changing a byte: that text is the result.
 void remove_characters(const Text &text, int code, int count) {
     // A count below 0 removes nothing: the removal would take no characters, or move the text
     // backwards over its own end.

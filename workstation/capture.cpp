@@ -1,6 +1,7 @@
 // Network print capture: _SETSPOOL sets the default capture flags (printers, flush time-out,
 // banner page) in the one capture-flags record and hands it to the network shell; _SPOOL starts,
 // ends, cancels or flushes the capture of the parallel port.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -83,7 +84,7 @@ bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, 
         record[print_flags] |= banner_page;
         // Cleared first, so that the text always ends with a NUL.
         std::memset(record.data() + banner, 0, banner_cleared);
-        std::memcpy(record.data() + banner, banner_text.data(), banner_length < banner_width ? banner_length : banner_width);
+        std::memcpy(record.data() + banner, banner_text.data(), std::min(banner_length, banner_width));
     }
     return services().set_capture_flags(record.data(), record_size) != 0;
 }
