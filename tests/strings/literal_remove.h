@@ -4,10 +4,12 @@
 //
 // The steps run on a copy of the storage with the host's NUL behind it. They stop when they end,
 // after a cap of steps (the removals whose fill matches again never end), or before a step that
-// would read or write outside the text.
+// would read or write outside the text. expected_zstrrchar and expected_zstrrstr add the rules
+// the routines follow in those cases.
 #ifndef MORV_TESTS_LITERAL_REMOVE_H
 #define MORV_TESTS_LITERAL_REMOVE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,6 +96,42 @@ inline Outcome zstrrstr(std::string_view storage, int code1, int code2) {
         }
     }
     return finish(End::finished, buffer);
+}
+
+// What the one-pass routines must leave, and the rule that says so: the text the steps end with
+// or keep rewriting; for a count of 10 or more, the same steps with a fill of spaces long enough;
+// for an occurrence too near the end, the steps on the text followed by enough spaces, cut back;
+// for a count below 0, the text unchanged. The rule "the steps leave the text" is never given.
+struct Expected {
+    std::string storage;
+    std::string rule;
+};
+
+inline Expected expected_zstrrchar(std::string_view storage, int code, int n) {
+    if (n < 0) return {std::string(storage), "count below 0: unchanged"};
+    const int64_t w = int64_t{n} + 1;
+    const std::string long_fill(static_cast<size_t>(w), ' ');
+    const char *fill = n <= 9 ? ten_spaces : long_fill.c_str();
+    const std::string prefix = n <= 9 ? "" : "count of 10 or more, spaces: ";
+    Outcome steps = zstrrchar(storage, code, n, fill);
+    if (steps.end == End::finished) return {steps.storage, prefix + "the steps end"};
+    if (steps.end == End::step_cap) return {steps.storage, prefix + "the steps converge"};
+    const size_t length = std::min(storage.find('\0'), storage.size());
+    std::string padded = std::string(storage.substr(0, length)) + long_fill + std::string(storage.substr(length));
+    steps = zstrrchar(padded, code, n, fill);
+    if (steps.end == End::outside) return {steps.storage, "the steps leave the text"};
+    return {steps.storage.substr(0, length) + steps.storage.substr(length + static_cast<size_t>(w)),
+            prefix + "too near the end"};
+}
+
+inline Expected expected_zstrrstr(std::string_view storage, int code1, int code2) {
+    Outcome steps = zstrrstr(storage, code1, code2);
+    switch (steps.end) {
+    case End::finished: return {steps.storage, "the steps end"};
+    case End::step_cap: return {steps.storage, "the steps converge"};
+    case End::outside: break;
+    }
+    return {steps.storage, "the steps leave the text"};
 }
 
 }  // namespace morv::literal

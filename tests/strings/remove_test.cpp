@@ -205,63 +205,45 @@ std::vector<char> alphabet_for(int code1, int code2) {
     return {b1, b1, b1, b2, b2, 'a', ' ', ' ', '\0', '\xC4', '^'};
 }
 
-// What ZSTRRCHAR must leave, and which rule says so.
-std::pair<std::string, std::string> expected_zstrrchar(const std::string &storage, int code, int n) {
-    if (n < 0) return {storage, "count below 0: unchanged"};
-    const int64_t w = int64_t{n} + 1;
-    const std::string long_fill = spaces(w);
-    const char *fill = n <= 9 ? morv::literal::ten_spaces : long_fill.c_str();
-    const std::string path = n <= 9 ? "" : "count of 10 or more, spaces: ";
-    morv::literal::Outcome steps = morv::literal::zstrrchar(storage, code, n, fill);
-    if (steps.end == End::finished) return {steps.storage, path + "the steps end"};
-    if (steps.end == End::step_cap) return {steps.storage, path + "the steps converge"};
-    // An occurrence too near the end: the steps on the text followed by enough spaces.
-    const size_t length = storage.find('\0') == std::string::npos ? storage.size() : storage.find('\0');
-    std::string padded = storage.substr(0, length) + spaces(w) + storage.substr(length);
-    steps = morv::literal::zstrrchar(padded, code, n, fill);
-    EXPECT_NE(steps.end, End::outside);
-    return {steps.storage.substr(0, length) + steps.storage.substr(length + static_cast<size_t>(w)),
-            path + "too near the end"};
-}
-
 TEST(Zstrrchar, MatchesTheLiteralStepsOnGeneratedTexts) {
     Generator generate;
-    std::map<std::string, int> paths;
+    std::map<std::string, int> rules;
     for (int code = -128; code <= 255; ++code) {
         std::vector<char> alphabet = alphabet_for(code, code);
         for (int i = 0; i < 60; ++i) {
             std::string text = generate.text(alphabet);
             int n = static_cast<int>(generate.next(16)) - 3;  // -3 to 12
-            auto [expected, path] = expected_zstrrchar(text, code, n);
-            ++paths[path];
+            auto [expected, rule] = morv::literal::expected_zstrrchar(text, code, n);
+            ++rules[rule];
+            ASSERT_NE(rule, "the steps leave the text");
             ASSERT_EQ(zstrrchar(text, code, n), expected)
-                << "code " << code << ", n " << n << ", " << path << ", text \"" << text << '"';
+                << "code " << code << ", n " << n << ", " << rule << ", text \"" << text << '"';
         }
     }
-    for (const char *path : {"the steps end", "the steps converge", "too near the end",
+    for (const char *rule : {"the steps end", "the steps converge", "too near the end",
                              "count of 10 or more, spaces: the steps end", "count below 0: unchanged"})
-        EXPECT_GT(paths[path], 0) << "the texts reach the rule: " << path;
+        EXPECT_GT(rules[rule], 0) << "the texts reach the rule: " << rule;
 }
 
 TEST(Zstrrstr, MatchesTheLiteralStepsOnGeneratedTexts) {
     Generator generate;
-    std::map<End, int> ends;
+    std::map<std::string, int> rules;
     for (int code = -128; code <= 255; ++code) {
         for (auto [code1, code2] : {std::pair{code, code}, std::pair{code, generate.code()},
                                     std::pair{generate.code(), code}, std::pair{code, 0}}) {
             std::vector<char> alphabet = alphabet_for(code1, code2);
             for (int i = 0; i < 30; ++i) {
                 std::string text = generate.text(alphabet);
-                morv::literal::Outcome steps = morv::literal::zstrrstr(text, code1, code2);
-                ++ends[steps.end];
-                ASSERT_NE(steps.end, End::outside);
-                ASSERT_EQ(zstrrstr(text, code1, code2), steps.storage)
+                auto [expected, rule] = morv::literal::expected_zstrrstr(text, code1, code2);
+                ++rules[rule];
+                ASSERT_NE(rule, "the steps leave the text");
+                ASSERT_EQ(zstrrstr(text, code1, code2), expected)
                     << "codes " << code1 << ", " << code2 << ", text \"" << text << '"';
             }
         }
     }
-    EXPECT_GT(ends[End::finished], 0);
-    EXPECT_GT(ends[End::step_cap], 0) << "both codes the space converge";
+    EXPECT_GT(rules["the steps end"], 0);
+    EXPECT_GT(rules["the steps converge"], 0) << "both codes the space";
 }
 
 }  // namespace
