@@ -1,0 +1,249 @@
+// ZSTRRCHAR and ZSTRRSTR: the worked examples, the choices made where the steps would not end or
+// would leave the text, the arguments, and the one-pass routines against the literal steps on
+// generated texts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime.h"
+#include "tests/strings/literal_remove.h"
+
+namespace morv::literal {
+void PrintTo(End end, std::ostream *out) {
+    *out << (end == End::finished ? "finished" : end == End::step_cap ? "step cap" : "outside");
+}
+}  // namespace morv::literal
+
+namespace {
+
+using namespace std::literals;
+using morv::Value;
+using morv::literal::End;
+
+constexpr int caret = '^';
+constexpr int less = '<';
+constexpr int space = ' ';
+
+// Calls a routine on a by-reference copy of `text` and gives what became of the variable.
+std::string edit(std::string_view routine, std::string_view text, double code1, double code2) {
+    Value variable = Value::character(text);
+    Value result = morv::call(routine, {morv::ref(variable), Value::numeric(code1), Value::numeric(code2)});
+    EXPECT_EQ(result, Value()) << "the result is NIL";
+    return std::string(variable.text());
+}
+
+std::string zstrrchar(std::string_view text, double code, double n) { return edit("ZSTRRCHAR", text, code, n); }
+std::string zstrrstr(std::string_view text, double code1, double code2) { return edit("ZSTRRSTR", text, code1, code2); }
+
+std::string spaces(int64_t n) { return std::string(static_cast<size_t>(n), ' '); }
+
+struct Case {
+    std::string_view text;
+    int code1, code2;  // ZSTRRCHAR: code and n
+    std::string_view expected;
+    const char *why;
+};
+
+// Rows within the routines' limits: the literal steps end, and give the same text.
+TEST(Zstrrchar, RemovesEachOccurrenceWithTheCharactersAfterIt) {
+    const Case cases[] = {
+        {"AB^CDE", caret, 1, "ABDE  ", "one occurrence takes one character with it"},
+        {"A^^B", caret, 0, "AB  ", "occurrences next to each other"},
+        {"^^A", caret, 1, "A  ", "an occurrence among the n after another is removed with it"},
+        {"x^^^y", caret, 1, "x    ", "the third occurrence starts a removal of its own"},
+        {"^^^^", caret, 0, "    ", "nothing but occurrences"},
+        {"ab^", caret, 0, "ab ", "an occurrence at the very end"},
+        {"ab^c", caret, 1, "ab  ", "an occurrence with exactly n characters after it"},
+        {"^123456789X", caret, 9, "X          ", "the largest count the fill text covers"},
+        {"", caret, 0, "", "an empty text"},
+        {"ABC", caret, 1, "ABC", "no occurrence"},
+        {"a^b\0^c"sv, caret, 0, "ab \0^c"sv, "nothing behind an embedded NUL is scanned or moved"},
+        {"\0^a"sv, caret, 0, "\0^a"sv, "a text that starts with its NUL"},
+        {"a b", 0, 0, "a b", "code 0 matches nothing"},
+        {"a\xC4" "b", 196, 0, "a\xC4" "b", "196 matches nothing: bytes are signed"},
+        {"a\xC4" "b", -60, 0, "ab ", "-60 matches 0xC4"},
+        {"\x80\x7F", -128, 0, "\x7F ", "the smallest signed byte"},
+        {"\x80\x7F", 127, 0, "\x80 ", "the largest"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(zstrrchar(c.text, c.code1, c.code2), c.expected);
+        morv::literal::Outcome steps = morv::literal::zstrrchar(c.text, c.code1, c.code2);
+        EXPECT_EQ(steps.end, End::finished);
+        EXPECT_EQ(steps.storage, c.expected) << "the literal steps agree";
+    }
+}
+
+TEST(Zstrrstr, RemovesEachSpanFromMarkerToMarker) {
+    const Case cases[] = {
+        {"ab<<xy<<cd", less, less, "abcd      ", "one span, both markers included"},
+        {"<<<<", less, less, "    ", "two markers next to each other"},
+        {"<<<", less, less, "<<<", "the closing marker may not share a character"},
+        {"a<<b", less, less, "a<<b", "an opening marker without a closing one stays"},
+        {"<<a<<<<b<<c", less, less, "c          ", "spans that follow one another"},
+        {"<<<x<<", less, less, "      ", "an overlapping candidate that is no marker"},
+        {"<<a<<b<<", less, less, "b<<     ", "a third marker left without a partner"},
+        {"a{}b{}c", '{', '}', "ac     ", "two different codes"},
+        {"}{a}{", '{', '}', "}{a}{", "the codes in the other order are no marker"},
+        {"x x x", 'x', space, "x    ", "an opening marker ending in a space owed to the end"},
+        {"x x x ax", 'x', space, "        ", "a closing marker ending in a space owed to the end"},
+        {"a<", less, 0, "a<", "code2 = 0 removes nothing"},
+        {"<<a\0<<"sv, less, less, "<<a\0<<"sv, "a closing marker behind a NUL is not seen"},
+        {"<<a<<\0<<b<<"sv, less, less, "     \0<<b<<"sv, "nothing behind a NUL moves"},
+        {"", less, less, "", "an empty text"},
+        {"\xC4\xC4x\xC4\xC4y", -60, -60, "y     ", "-60 matches 0xC4"},
+        {"\xC4\xC4x\xC4\xC4y", 196, 196, "\xC4\xC4x\xC4\xC4y", "196 matches nothing"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(zstrrstr(c.text, c.code1, c.code2), c.expected);
+        morv::literal::Outcome steps = morv::literal::zstrrstr(c.text, c.code1, c.code2);
+        EXPECT_EQ(steps.end, End::finished);
+        EXPECT_EQ(steps.storage, c.expected) << "the literal steps agree";
+    }
+}
+
+// Rows where the literal steps would not end, would leave the text, or would write NULs into
+// it: the routine's result, and what the steps come to in its place.
+TEST(Removal, EndsSoundlyWhereTheStepsWouldNot) {
+    struct Decision {
+        std::string_view routine, text;
+        int code1, code2;
+        std::string expected;
+        End steps;
+        std::string_view steps_text;  // the text the steps end with or keep rewriting
+        const char *why;
+    };
+    const std::string twenty = spaces(20);
+    const Decision cases[] = {
+        {"ZSTRRCHAR", "a b c", space, 0, "abc  ", End::step_cap, "abc  ",
+         "the code of the space: the text the steps keep rewriting"},
+        {"ZSTRRCHAR", "a b c", space, 1, "a    ", End::step_cap, "a    ", "the space with a count"},
+        {"ZSTRRCHAR", "ab^c", caret, 3, "ab  ", End::outside, {}, "too near the end: the rest of the text goes"},
+        {"ZSTRRCHAR", "^", caret, 1, " ", End::outside, {}, "a one-character text"},
+        {"ZSTRRCHAR", "^ab\0xyz"sv, caret, 5, "   \0xyz"s, End::outside, {}, "the rest ends at the embedded NUL"},
+        {"ZSTRRCHAR", "x^y", caret, 32767, "x  ", End::outside, {}, "the largest count"},
+        {"ZSTRRCHAR", "^0123456789AB", caret, 10, "AB           ", End::finished, "AB          \0"sv,
+         "a count of 10: spaces, not the NUL the ten-space fill leaves"},
+        {"ZSTRRCHAR", "^0123456789ABCDEFGHIx", caret, 19, "x" + twenty, End::finished,
+         "x          \0\0\0\0\0\0\0\0\0\0"sv, "a count of 19"},
+        {"ZSTRRCHAR", "a^b", caret, -1, "a^b", End::step_cap, "a^b", "a count of -1 removes nothing"},
+        {"ZSTRRCHAR", "a^bcd", caret, -3, "a^bcd", End::outside, {}, "a count below -1 removes nothing"},
+        {"ZSTRRSTR", "a  b  c", space, space, "ac     ", End::step_cap, "ac     ", "both codes the space"},
+        {"ZSTRRSTR", "<<a  b  ", space, space, "<<a     ", End::step_cap, "<<a     ",
+         "both the space, a span up to the end"},
+        {"ZSTRRSTR", "ab  ", space, space, "ab  ", End::finished, "ab  ", "both the space, one marker only"},
+        {"ZSTRRSTR", "    ", space, space, "    ", End::step_cap, "    ", "both the space, nothing but spaces"},
+    };
+    for (const Decision &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(edit(c.routine, c.text, c.code1, c.code2), c.expected);
+        morv::literal::Outcome steps = c.routine == "ZSTRRCHAR"
+                                           ? morv::literal::zstrrchar(c.text, c.code1, c.code2)
+                                           : morv::literal::zstrrstr(c.text, c.code1, c.code2);
+        EXPECT_EQ(steps.end, c.steps);
+        if (c.steps != End::outside) {
+            EXPECT_EQ(steps.storage, c.steps_text);
+        }
+    }
+}
+
+TEST(Removal, EditsOnlyACharacterVariableAndOnlyInPlace) {
+    for (std::string_view routine : {"ZSTRRCHAR"sv, "ZSTRRSTR"sv}) {
+        SCOPED_TRACE(routine);
+        Value by_value = Value::character("<<^x<<");
+        EXPECT_EQ(morv::call(routine, {by_value, Value::numeric(less), Value::numeric(less)}), Value());
+        EXPECT_EQ(by_value.text(), "<<^x<<") << "a by-value argument: the caller sees no change";
+
+        Value memo = Value::memo("<<^x<<");
+        morv::call(routine, {morv::ref(memo), Value::numeric(less), Value::numeric(less)});
+        EXPECT_EQ(memo.text(), "      ") << "a memo is a character value";
+
+        // No text, or one of another type: nothing happens and the call returns NIL.
+        EXPECT_EQ(morv::call(routine), Value());
+        for (Value other : {Value::numeric(60), Value::logical(true), Value(), Value::array()}) {
+            EXPECT_EQ(morv::call(routine, {morv::ref(other), Value::numeric(less), Value::numeric(less)}), Value());
+            EXPECT_EQ(other.text(), "");
+        }
+
+        Value codes_missing = Value::character("a\0b"sv);
+        morv::call(routine, {morv::ref(codes_missing)});
+        EXPECT_EQ(codes_missing.text(), "a\0b"sv) << "missing codes count as 0, which matches nothing";
+    }
+    Value code_as_text = Value::character("a^b");
+    morv::call("ZSTRRCHAR", {morv::ref(code_as_text), Value::character("^"), Value::numeric(0)});
+    EXPECT_EQ(code_as_text.text(), "a^b") << "a code of another type counts as 0";
+    EXPECT_EQ(zstrrchar("a^b", caret + 65536, 0), "ab ") << "codes keep their low 16 bits";
+}
+
+// Generated texts: short, drawn from an alphabet rich in the bytes under test, so that markers
+// stand next to each other, overlap, end the text and meet NULs.
+class Generator {
+public:
+    std::string text(const std::vector<char> &alphabet) {
+        std::string t(next(25), '\0');
+        for (char &c : t) c = alphabet[next(alphabet.size())];
+        return t;
+    }
+    size_t next(size_t bound) { return static_cast<size_t>(rng_() % bound); }
+    int code() { return static_cast<int>(next(384)) - 128; }
+
+private:
+    std::mt19937 rng_{20240611};  // fixed: every run sees the same texts
+};
+
+char byte_of(int code) { return static_cast<char>(static_cast<uint8_t>(code & 0xFF)); }
+
+std::vector<char> alphabet_for(int code1, int code2) {
+    char b1 = byte_of(code1), b2 = byte_of(code2);
+    return {b1, b1, b1, b2, b2, 'a', ' ', ' ', '\0', '\xC4', '^'};
+}
+
+TEST(Zstrrchar, MatchesTheLiteralStepsOnGeneratedTexts) {
+    Generator generate;
+    std::map<std::string, int> rules;
+    for (int code = -128; code <= 255; ++code) {
+        std::vector<char> alphabet = alphabet_for(code, code);
+        for (int i = 0; i < 60; ++i) {
+            std::string text = generate.text(alphabet);
+            int n = static_cast<int>(generate.next(16)) - 3;  // -3 to 12
+            auto [expected, rule] = morv::literal::expected_zstrrchar(text, code, n);
+            ++rules[rule];
+            ASSERT_NE(rule, "the steps leave the text");
+            ASSERT_EQ(zstrrchar(text, code, n), expected)
+                << "code " << code << ", n " << n << ", " << rule << ", text \"" << text << '"';
+        }
+    }
+    for (const char *rule : {"the steps end", "the steps converge", "too near the end",
+                             "count of 10 or more, spaces: the steps end", "count below 0: unchanged"})
+        EXPECT_GT(rules[rule], 0) << "the texts reach the rule: " << rule;
+}
+
+TEST(Zstrrstr, MatchesTheLiteralStepsOnGeneratedTexts) {
+    Generator generate;
+    std::map<std::string, int> rules;
+    for (int code = -128; code <= 255; ++code) {
+        for (auto [code1, code2] : {std::pair{code, code}, std::pair{code, generate.code()},
+                                    std::pair{generate.code(), code}, std::pair{code, 0}}) {
+            std::vector<char> alphabet = alphabet_for(code1, code2);
+            for (int i = 0; i < 30; ++i) {
+                std::string text = generate.text(alphabet);
+                auto [expected, rule] = morv::literal::expected_zstrrstr(text, code1, code2);
+                ++rules[rule];
+                ASSERT_NE(rule, "the steps leave the text");
+                ASSERT_EQ(zstrrstr(text, code1, code2), expected)
+                    << "codes " << code1 << ", " << code2 << ", text \"" << text << '"';
+            }
+        }
+    }
+    EXPECT_GT(rules["the steps end"], 0);
+    EXPECT_GT(rules["the steps converge"], 0) << "both codes the space";
+}
+
+}  // namespace

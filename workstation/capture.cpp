@@ -1,0 +1,116 @@
+// Network print capture: _SETSPOOL sets the default capture flags (printers, flush time-out,
+// banner page) in the one capture-flags record and hands it to the network shell; _SPOOL starts,
+// ends, cancels or flushes the capture of the parallel port.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/text.h"
+#include "routines/routines.h"
+#include "workstation/services.h"
+
+namespace morv::workstation {
+namespace {
+
+// The capture-flags record, laid out as Set Default Capture Flags takes it:
+//
+//   0 status | 1 print flags | 2 tab size | 3 server printer | 4 copies | 5 form type |
+//   6 reserved | 7..19 banner text, NUL-padded | 20 reserved | 21 local printer |
+//   22..23 flush time-out in clock ticks, little-endian
+//
+// Print flags: bit 7 prints a banner page; bits 5 and 6 are set at load and never changed.
+constexpr size_t print_flags = 1;
+constexpr size_t server_printer = 3;
+constexpr size_t banner = 7;
+constexpr size_t local_printer = 21;
+constexpr size_t timeout = 22;
+constexpr size_t record_size = 24;
+
+constexpr uint8_t banner_page = 0x80;
+constexpr size_t banner_width = 13;
+constexpr size_t banner_cleared = 14;  // the banner text and the reserved byte behind it
+
+static_assert(banner + banner_cleared == local_printer);
+static_assert(timeout + 2 == record_size);
+
+constexpr std::array<uint8_t, record_size> record_at_load = {
+    0,     // status
+    0x60,  // print flags
+    0,     // tab size
+    0,     // server printer
+    1,     // copies
+    0,     // form type
+    0,     // reserved
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // banner text
+    0,     // reserved
+    0,     // local printer
+    0, 0,  // flush time-out
+};
+
+// Kept for the whole run, changed only by _SETSPOOL.
+std::array<uint8_t, record_size> record = record_at_load;
+
+constexpr uint8_t low_byte(int16_t value) { return static_cast<uint8_t>(value & 0xFF); }
+
+// Argument n when it is given and numeric; 0 otherwise.
+int16_t numeric_argument(int n) {
+    return n <= param_count() && (param_type(n) & MORV_NUMERIC) != 0 ? param_int(n) : 0;
+}
+
+// The bytes of a text before its first NUL, held to its storage.
+size_t text_length(const Text &text) {
+    if (text.size() == 0) return 0;
+    const void *nul = std::memchr(text.data(), '\0', static_cast<size_t>(text.size()));
+    return nul != nullptr ? static_cast<size_t>(static_cast<const char *>(nul) - text.data())
+                          : static_cast<size_t>(text.size());
+}
+
+// Fills the record from _SETSPOOL's arguments (two or more of them) and hands it to the shell.
+bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, const Text &banner_text) {
+    record[local_printer] = low_byte(local);
+    record[server_printer] = low_byte(server);
+    if (count >= 3) {
+        const auto all_bits = static_cast<uint16_t>(ticks);
+        record[timeout] = static_cast<uint8_t>(all_bits & 0xFF);
+        record[timeout + 1] = static_cast<uint8_t>(all_bits >> 8);
+    }
+    const size_t banner_length = text_length(banner_text);
+    if (count == 3 || (count >= 4 && banner_length == 0)) {
+        // An empty banner prints no banner page and leaves the earlier text where it is.
+        record[print_flags] = static_cast<uint8_t>(record[print_flags] & ~banner_page);
+    } else if (count >= 4) {
+        record[print_flags] |= banner_page;
+        // Cleared first, so that the text always ends with a NUL.
+        std::memset(record.data() + banner, 0, banner_cleared);
+        std::memcpy(record.data() + banner, banner_text.data(), std::min(banner_length, banner_width));
+    }
+    return services().set_capture_flags(record.data(), record_size) != 0;
+}
+
+}  // namespace
+}  // namespace morv::workstation
+
+extern "C" void morv_setspool(void) {
+    using namespace morv::workstation;
+    const int count = param_count();
+    const int16_t local = numeric_argument(1);
+    const int16_t server = numeric_argument(2);
+    const int16_t ticks = numeric_argument(3);
+    // A banner of another type than character counts as empty.
+    const morv::Text banner_text = count >= 4 ? morv::Text::argument(4) : morv::Text();
+    // Fewer than two arguments touch nothing and call nothing.
+    const bool done = count >= 2 && set_capture_flags(count, local, server, ticks, banner_text);
+    return_logical(done);
+}
+
+extern "C" void morv_spool(void) {
+    using namespace morv::workstation;
+    // The low byte of the function number reaches the service as it is: 0 to 3 start, end,
+    // cancel and flush the capture; for 4 to 7, which name the port through a second number that
+    // is not set here, and any other, the backend gives the answer.
+    const int16_t function = numeric_argument(1);
+    const uint8_t status = services().lpt_capture(low_byte(function));
+    return_logical(status == 0);
+}
