@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "host/host.h"
 
@@ -30,6 +31,12 @@ public:
 
     char *data() const { return data_; }
     int64_t size() const { return size_; }
+
+    // The bytes before the first NUL, as string_length counts them, never past the storage.
+    int64_t text_length() const {
+        const void *nul = size_ > 0 ? std::memchr(data_, '\0', static_cast<size_t>(size_)) : nullptr;
+        return nul == nullptr ? size_ : static_cast<const char *>(nul) - data_;
+    }
     bool contains(int64_t offset) const { return offset >= 0 && offset < size_; }
 
     // The byte at offset; the NUL behind the string, or anything outside it, reads as 0.

@@ -141,7 +141,7 @@ extern "C" void morv_bl(void) {
     if (given(result) && given(source) && given(base) && width >= 4) {
         // The base up to and including its first NUL, as copy_string copies it (a base with no NUL
         // inside ends with the one behind it), stopping at the result's end.
-        const auto base_length = static_cast<int64_t>(string_length(base.data()));
+        const int64_t base_length = base.text_length();
         result.copy_bounded(0, base, 0, base_length + 1);
         const uint8_t attribute = source.at(1);
         // With bottom <= top the bottom edge goes on the row under the top edge.

@@ -133,8 +133,7 @@ extern "C" void morv_sswitch(void) {
     }
 
     // Only the bytes before the image's first NUL are looked at.
-    const int64_t length =
-        image.data() == nullptr ? 0 : static_cast<int64_t>(string_length(image.data()));
+    const int64_t length = image.text_length();
     for (int64_t k = 1; k < length; k += 2)
         image.data()[k] = replacement[static_cast<uint8_t>(image.data()[k])];
     return_nil();

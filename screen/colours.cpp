@@ -2,7 +2,6 @@
 // text characters (1 to 127) in one colour and graphics characters (128 to 255) in another,
 // and the characters of an image read back out.
 #include <cstdint>
-#include <cstring>
 
 #include "host/host.h"
 #include "host/text.h"
@@ -20,13 +19,6 @@ bool is_graphics(uint8_t character) { return character >= 128; }
 
 uint8_t low_byte(int16_t number) { return static_cast<uint8_t>(number); }
 
-// The bytes before the first NUL, as string_length counts them, never past the string's storage.
-int64_t text_length(const Text &text) {
-    if (text.data() == nullptr) return 0;
-    const void *nul = std::memchr(text.data(), 0, static_cast<size_t>(text.size()));
-    return nul == nullptr ? text.size() : static_cast<const char *>(nul) - text.data();
-}
-
 }  // namespace
 }  // namespace morv::screen
 
@@ -40,7 +32,7 @@ extern "C" void morv_ca(void) {
     const uint8_t graphics_attribute = low_byte(param_int(4));
 
     // A write that would pass the end of the image stops at its end.
-    const int64_t length = text_length(text);
+    const int64_t length = text.text_length();
     for (int64_t i = 0; i < length && 2 * i < image.size(); ++i) {
         const uint8_t character = text.at(i);
         image.put(2 * i, character);
@@ -55,7 +47,7 @@ extern "C" void morv_qursg(void) {
 
     // The attribute of the last cell measured may be the NUL that ends the image: it is written
     // when it lies inside the image, never when it is the byte behind the string's storage.
-    const int64_t length = text_length(image);
+    const int64_t length = image.text_length();
     for (int64_t k = 0; k < length; k += 2)
         if (is_graphics(image.at(k))) image.put(k + 1, graphics_attribute);
     return_nil();
@@ -71,7 +63,7 @@ extern "C" void morv_zscrsay(void) {
     // Cells that fall before the image's start are skipped and the write stops at its end:
     // only cells inside the image change, however far off the row and column point.
     const int64_t start = full_screen_row_bytes * row + 2 * column;
-    const int64_t length = text_length(text);
+    const int64_t length = text.text_length();
     for (int64_t i = 0; i < length; ++i) {
         const int64_t offset = start + 2 * i;
         if (offset >= image.size()) break;

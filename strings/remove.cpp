@@ -25,10 +25,7 @@ class Compaction {
 public:
     // The text is the bytes before the first NUL, held to the string's storage; nothing behind
     // an embedded NUL is scanned or moved.
-    explicit Compaction(const Text &text) : data_(text.data()), length_(text.size()) {
-        const void *nul = length_ > 0 ? std::memchr(data_, '\0', static_cast<size_t>(length_)) : nullptr;
-        if (nul != nullptr) length_ = static_cast<const char *>(nul) - data_;
-    }
+    explicit Compaction(const Text &text) : data_(text.data()), length_(text.text_length()) {}
 
     // The scan ends when no unread text is left. Only the spaces owed to the end follow then,
     // which ZSTRRCHAR with the code of the space, or ZSTRRSTR with both codes the space, would

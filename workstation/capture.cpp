@@ -59,14 +59,6 @@ int16_t numeric_argument(int n) {
     return n <= param_count() && (param_type(n) & MORV_NUMERIC) != 0 ? param_int(n) : 0;
 }
 
-// The bytes of a text before its first NUL, held to its storage.
-size_t text_length(const Text &text) {
-    if (text.size() == 0) return 0;
-    const void *nul = std::memchr(text.data(), '\0', static_cast<size_t>(text.size()));
-    return nul != nullptr ? static_cast<size_t>(static_cast<const char *>(nul) - text.data())
-                          : static_cast<size_t>(text.size());
-}
-
 // Fills the record from _SETSPOOL's arguments (two or more of them) and hands it to the shell.
 bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, const Text &banner_text) {
     record[local_printer] = low_byte(local);
@@ -76,7 +68,7 @@ bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, 
         record[timeout] = static_cast<uint8_t>(all_bits & 0xFF);
         record[timeout + 1] = static_cast<uint8_t>(all_bits >> 8);
     }
-    const size_t banner_length = text_length(banner_text);
+    const auto banner_length = static_cast<size_t>(banner_text.text_length());
     if (count == 3 || (count >= 4 && banner_length == 0)) {
         // An empty banner prints no banner page and leaves the earlier text where it is.
         record[print_flags] = static_cast<uint8_t>(record[print_flags] & ~banner_page);
