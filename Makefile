@@ -1,21 +1,34 @@
 # make demo: build, then run the main job. make test: build and run every test through CTest.
+# make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build demo test clean
+.PHONY: all setup setup-clang configure build demo test test-sanitize fuzz-build fuzz clean
 
 all: build
 
 # Debian packages the build needs; installed only when one is missing.
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-setup:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+# The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
+# llvm-symbolizer for readable stack traces.
+CLANG_PACKAGES = clang-14 libclang-rt-14-dev llvm-14
+
+define install_missing
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing: $$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then apt-get update -q && apt-get install -y -q $$missing; \
 	  else sudo apt-get update -q && sudo apt-get install -y -q $$missing; fi; \
 	fi
+endef
+
+setup:
+	$(call install_missing,$(PACKAGES))
+
+setup-clang: setup
+	$(call install_missing,$(CLANG_PACKAGES))
 
 configure: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON $(CMAKE_FLAGS)
@@ -29,5 +42,33 @@ demo: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Sanitized builds: clang 14, every check fatal, stack traces symbolized.
+SANITIZE = address,undefined
+CLANG_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMORV_SANITIZE=$(SANITIZE) \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
+SANITIZER_ENV = ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
+  ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_WORK ?=
+FUZZ_JOBS ?= 1
+
+test-sanitize: setup-clang
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz-build: setup-clang
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_FUZZ=ON -DMORV_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS seconds in FUZZ_JOBS processes, from its seed corpus
+# (FUZZ_WORK=DIR keeps the grown corpus between runs); a finding is saved under fuzz/findings/
+# and fails the run.
+fuzz: fuzz-build
+	$(SANITIZER_ENV) FUZZ_WORK=$(FUZZ_WORK) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -27,11 +27,28 @@ function(morv_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# morv_add_fuzzer(NAME SOURCES...): a libFuzzer target with its seed corpus in fuzz/corpus/NAME.
+# morv_add_fuzzer(NAME SOURCES... [LIBS libs...]): a fuzz target, the LLVMFuzzerTestOneInput in
+# SOURCES, with its seed corpus in fuzz/corpus/NAME, its dictionary in fuzz/NAME.dict and the
+# inputs of its past findings in fuzz/regressions/NAME.
+# With MORV_FUZZ: fuzz_NAME, the target under libFuzzer (clang only).
+# With MORV_TESTS: replay_NAME, the target under fuzz/replay_main.cpp (any compiler), and the
+# CTest entry fuzz_replay_NAME, which runs the seed corpus and the regressions through it.
 function(morv_add_fuzzer name)
-  add_executable(${name} ${ARGN})
-  morv_target_defaults(${name})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE morv::morv)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/fuzz)
+  if(MORV_FUZZ)
+    add_executable(fuzz_${name} ${ARG_UNPARSED_ARGUMENTS})
+    morv_target_defaults(fuzz_${name})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS} morv::morv)
+  endif()
+  if(MORV_TESTS)
+    add_executable(replay_${name} ${dir}/replay_main.cpp ${ARG_UNPARSED_ARGUMENTS})
+    morv_target_defaults(replay_${name})
+    target_link_libraries(replay_${name} PRIVATE ${ARG_LIBS} morv::morv)
+    add_test(NAME fuzz_replay_${name}
+             COMMAND replay_${name} ${dir}/corpus/${name} ${dir}/regressions/${name})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
