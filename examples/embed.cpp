@@ -33,6 +33,7 @@ void decode(const char *code, bool colour) {
     morv::call("ZCOLSTRING", {morv::ref(variable)});
     std::printf("%s decode of \"%s\" (code now \"%s\", explode %s)\n", colour ? "Colour" : "Monochrome",
                 code, std::string(variable.text()).c_str(), morv::call("ZEXPLODE").truth() ? "on" : "off");
+    if (!colour) std::printf("  (the defaults cover only the first characters of each string; the rest is left as it was)\n");
     show("ZCDEFAULT", "ZADEFAULT");
     show("ZCREVERSE", "ZAREVERSE");
     show("ZCWINDOWSB", "ZAWBORDER");
