@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "colour/store.h"
-#include "host/host.h"
-#include "routines/routines.h"
+#include <morv/host.h>
+#include <morv/routines.h>
 
 namespace morv::colour {
 namespace {
@@ -64,32 +64,32 @@ consteval const Setting &setting(std::string_view name) {
 }
 
 void serve(const Setting &s) {
-    bool storing = param_count() == 1;
+    bool storing = morv_param_count() == 1;
     switch (s.kind) {
     case Kind::text: {
         char value[colour_string_width + 1];
         auto take = [&] {
-            copy_bounded(value, s.text, s.width);
+            morv_copy_bounded(value, s.text, s.width);
             value[s.width] = '\0';
         };
         if (!s.returns_new) take();
         // A text setting given another type than character treats it as missing.
-        if (storing && (param_type(1) & MORV_CHARACTER) != 0) copy_bounded(s.text, param_string(1), s.width);
+        if (storing && (morv_param_type(1) & MORV_CHARACTER) != 0) morv_copy_bounded(s.text, morv_param_string(1), s.width);
         if (s.returns_new) take();
-        return_string(value);
+        morv_return_string(value);
         break;
     }
     case Kind::integer: {
         int16_t previous = *s.number;
-        if (storing) *s.number = param_int(1);  // another type stores 0, as param_int gives it
-        return_int(previous);
+        if (storing) *s.number = morv_param_int(1);  // another type stores 0, as param_int gives it
+        morv_return_int(previous);
         break;
     }
     case Kind::logical: {
         int16_t previous = *s.number;
         // A logical setting given another type than logical treats it as missing.
-        if (storing && (param_type(1) & MORV_LOGICAL) != 0) *s.number = static_cast<int16_t>(param_logical(1));
-        return_logical(previous != 0);
+        if (storing && (morv_param_type(1) & MORV_LOGICAL) != 0) *s.number = static_cast<int16_t>(morv_param_logical(1));
+        morv_return_logical(previous != 0);
         break;
     }
     }

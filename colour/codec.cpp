@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "colour/store.h"
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 namespace morv::colour {
 namespace {
@@ -89,18 +89,18 @@ void decode_colour(const Text &code) {
             if (slots.digits[slot] != 0)
                 std::memcpy(slots.target + 4 * slot,
                             colour_names + 3 * digit[static_cast<size_t>(slots.digits[slot])], 3);
-    copy_string(store.flashing, store.reverse);
+    morv_copy_string(store.flashing, store.reverse);
 
     for (const Attribute &a : attributes)
         *a.target = static_cast<int16_t>(digit[static_cast<size_t>(a.foreground)] +
                                          16 * digit[static_cast<size_t>(a.background)]);
-    copy_bounded(store.colour_code, code.data(), 7);
+    morv_copy_bounded(store.colour_code, code.data(), 7);
 }
 
 void set_monochrome(const Text &code) {
         // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
     bool pa = pa_form(code);
-    if (pa) copy_bounded(store.colour_code, code.data(), 7);
+    if (pa) morv_copy_bounded(store.colour_code, code.data(), 7);
     for (const Monochrome &d : monochrome_defaults)
         std::memcpy(d.target, pa ? d.pa_form : d.ordinary, d.count);
     for (const Attribute &a : attributes) *a.target = a.monochrome;
@@ -113,11 +113,11 @@ using morv::colour::store;
 
 extern "C" void morv_zcolstring(void) {
     char previous[8];
-    copy_bounded(previous, store.colour_code, 7);
+    morv_copy_bounded(previous, store.colour_code, 7);
     previous[7] = '\0';
 
     // A code of another type than character is treated like a missing one: nothing changes.
-    if (param_count() == 1 && (param_type(1) & MORV_CHARACTER) != 0) {
+    if (morv_param_count() == 1 && (morv_param_type(1) & MORV_CHARACTER) != 0) {
         morv::Text code = morv::Text::argument(1);
         if (store.colour_flag == 1)
             morv::colour::decode_colour(code);
@@ -125,5 +125,5 @@ extern "C" void morv_zcolstring(void) {
             morv::colour::set_monochrome(code);
         store.explode_flag = store.colour_code[6] == 'Y' ? 1 : 0;
     }
-    return_string(previous);
+    morv_return_string(previous);
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace {
 

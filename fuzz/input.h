@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "colour/store.h"
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace morv::fuzz {
 

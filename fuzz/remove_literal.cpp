@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz/input.h"
-#include "host/host.h"
+#include <morv/host.h>
 #include "tests/strings/literal_remove.h"
 
 namespace {
@@ -23,7 +23,7 @@ using namespace morv::fuzz;
 constexpr size_t max_length = 1024;
 
 // What param_int makes of a number, asked of the runtime itself.
-void give_param_int() { return_int(param_int(1)); }
+void give_param_int() { morv_return_int(morv_param_int(1)); }
 int as_param_int(double number) {
     return static_cast<int>(morv::call(give_param_int, {Value::numeric(number)}).number());
 }

@@ -1,5 +1,5 @@
 // The embedded runtime: host.h over morv::Value, and calls by name through the routine table.
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "host/host.h"
+#include <morv/host.h>
 
 namespace morv {
 
@@ -121,11 +121,11 @@ using morv::Type;
 
 extern "C" {
 
-int param_count(void) {
+int morv_param_count(void) {
     return morv::current == nullptr ? 0 : static_cast<int>(morv::current->params.size());
 }
 
-int param_type(int n) {
+int morv_param_type(int n) {
     const morv::Value *v = morv::param(n);
     if (v == nullptr) return MORV_NIL;
     int flags = static_cast<int>(v->type());
@@ -133,17 +133,17 @@ int param_type(int n) {
     return flags;
 }
 
-char *param_string(int n) {
+char *morv_param_string(int n) {
     morv::Value *v = morv::param(n);
     return v != nullptr && v->is_text() ? v->storage() : nullptr;
 }
 
-size_t param_length(int n) {
+size_t morv_param_length(int n) {
     const morv::Value *v = morv::param(n);
     return v != nullptr && v->is_text() ? v->size() : 0;
 }
 
-int16_t param_int(int n) {
+int16_t morv_param_int(int n) {
     const morv::Value *v = morv::param(n);
     if (v == nullptr || v->type() != Type::numeric || !std::isfinite(v->number())) return 0;
     // fmod is exact, so even a value far beyond 64 bits keeps its true low 16 bits.
@@ -151,39 +151,39 @@ int16_t param_int(int n) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(low)));
 }
 
-int param_logical(int n) {
+int morv_param_logical(int n) {
     const morv::Value *v = morv::param(n);
     return v != nullptr && v->type() == Type::logical && v->truth() ? 1 : 0;
 }
 
-void return_nil(void) {}
+void morv_return_nil(void) {}
 
-void return_int(int16_t v) {
+void morv_return_int(int16_t v) {
     if (morv::current != nullptr) morv::current->result = morv::Value::numeric(v);
 }
 
-void return_string(const char *p) {
+void morv_return_string(const char *p) {
     if (morv::current != nullptr)
         morv::current->result = morv::Value::character(p == nullptr ? "" : std::string_view(p));
 }
 
-void return_logical(int v) {
+void morv_return_logical(int v) {
     if (morv::current != nullptr) morv::current->result = morv::Value::logical(v != 0);
 }
 
-void copy_string(char *d, const char *s) {
+void morv_copy_string(char *d, const char *s) {
     // Byte by byte from the front, so that d may lie before an overlapping s.
     while ((*d++ = *s++) != '\0') {
     }
 }
 
-void copy_bounded(char *d, const char *s, uint16_t n) {
+void morv_copy_bounded(char *d, const char *s, uint16_t n) {
     uint16_t i = 0;
     for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
     for (; i < n; ++i) d[i] = '\0';
 }
 
-size_t string_length(const char *p) {
+size_t morv_string_length(const char *p) {
     size_t n = 0;
     if (p != nullptr)
         while (p[n] != '\0') ++n;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/host.h"
+#include <morv/host.h>
 
 namespace morv {
 
@@ -22,9 +22,9 @@ public:
     // missing string or one of another type reads as missing.
     static Text argument(int n) {
         Text t;
-        if ((param_type(n) & MORV_CHARACTER) != 0 && param_string(n) != nullptr) {
-            t.data_ = param_string(n);
-            t.size_ = static_cast<int64_t>(param_length(n));
+        if ((morv_param_type(n) & MORV_CHARACTER) != 0 && morv_param_string(n) != nullptr) {
+            t.data_ = morv_param_string(n);
+            t.size_ = static_cast<int64_t>(morv_param_length(n));
         }
         return t;
     }

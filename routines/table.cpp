@@ -1,5 +1,5 @@
 // The routine table: every routine of routines.def under its xBase name.
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 #include <array>
 
@@ -7,7 +7,7 @@ namespace {
 
 constexpr morv_routine table[] = {
 #define MORV_ROUTINE(xbase_name, c_name) {#xbase_name, morv_##c_name},
-#include "routines/routines.def"
+#include <morv/routines.def>
 #undef MORV_ROUTINE
 };
 

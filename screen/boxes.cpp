@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 namespace morv::screen {
 namespace {
@@ -106,10 +106,10 @@ using morv::Text;
 using namespace morv::screen;
 
 extern "C" void morv_bs(void) {
-    const int64_t top = param_int(1);
-    const int64_t bottom = param_int(2);
-    const int64_t left = param_int(3);
-    const int64_t right = param_int(4);
+    const int64_t top = morv_param_int(1);
+    const int64_t bottom = morv_param_int(2);
+    const int64_t left = morv_param_int(3);
+    const int64_t right = morv_param_int(4);
     const Text image = Text::argument(5);
     const Text edge = Text::argument(6);
     const Text row_template = Text::argument(7);
@@ -122,17 +122,17 @@ extern "C" void morv_bs(void) {
     if (given(image) && given(edge) && given(row_template) && given(corners) && rows >= 1 &&
         columns >= 2)
         compose_box(image, edge, row_template, corner_string(corners), rows, 2 * columns);
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_bl(void) {
     const Text result = Text::argument(1);
-    const int64_t row_bytes = param_int(2);
+    const int64_t row_bytes = morv_param_int(2);
     const Text source = Text::argument(3);
-    const int64_t top = param_int(4);
-    const int64_t left = param_int(5);
-    const int64_t bottom = param_int(6);
-    const int64_t right = param_int(7);
+    const int64_t top = morv_param_int(4);
+    const int64_t left = morv_param_int(5);
+    const int64_t bottom = morv_param_int(6);
+    const int64_t right = morv_param_int(7);
     const Text base = Text::argument(8);
 
     const int64_t width = 2 * right - 2 * left + 2;
@@ -148,16 +148,16 @@ extern "C" void morv_bl(void) {
         const int64_t bottom_row = bottom > top ? bottom : top + 1;
         draw_frame(result, row_bytes, top, bottom_row, 2 * left, width, attribute, &source);
     }
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zscrframe(void) {
-    const int64_t rows = param_int(1);
-    const int64_t columns = param_int(2);
+    const int64_t rows = morv_param_int(1);
+    const int64_t columns = morv_param_int(2);
     const Text image = Text::argument(3);
 
     // A missing image, or one of no rows or no columns, has nothing to frame.
     if (given(image) && rows >= 1 && columns >= 1)
         draw_frame(image, 2 * columns, 0, rows - 1, 0, 2 * columns, zscrframe_attribute, nullptr);
-    return_nil();
+    morv_return_nil();
 }

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 namespace morv::screen {
 namespace {
@@ -101,14 +101,14 @@ using namespace morv::screen;
 
 extern "C" void morv_bt(void) {
     const Text image = Text::argument(1);
-    const auto attribute = static_cast<char>(param_int(2));  // its low 8 bits
-    const int64_t count = param_int(3);
+    const auto attribute = static_cast<char>(morv_param_int(2));  // its low 8 bits
+    const int64_t count = morv_param_int(3);
 
     // The attribute bytes at odd offsets up to and including count, held inside the image (a
     // missing image has no bytes).
     const int64_t end = std::min(count + 1, image.size());
     for (int64_t k = 1; k < end; k += 2) image.data()[k] = attribute;
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_sswitch(void) {
@@ -116,8 +116,8 @@ extern "C" void morv_sswitch(void) {
     std::array<int16_t, substitution_pairs> from{};
     std::array<int16_t, substitution_pairs> to{};
     for (size_t i = 0; i < from.size(); ++i) {
-        from[i] = param_int(2 + 2 * static_cast<int>(i));
-        to[i] = param_int(3 + 2 * static_cast<int>(i));
+        from[i] = morv_param_int(2 + 2 * static_cast<int>(i));
+        to[i] = morv_param_int(3 + 2 * static_cast<int>(i));
     }
 
     // Every attribute value's replacement, from the first pair whose from value names it. Each
@@ -136,29 +136,29 @@ extern "C" void morv_sswitch(void) {
     const int64_t length = image.text_length();
     for (int64_t k = 1; k < length; k += 2)
         image.data()[k] = replacement[static_cast<uint8_t>(image.data()[k])];
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_bu(void) {
     const Text image = Text::argument(1);
-    const int64_t count = param_int(2);
+    const int64_t count = morv_param_int(2);
 
     // The character bytes at even offsets below count, held inside the image.
     const int64_t end = std::min(count, image.size());
     for (int64_t k = 0; k < end; k += 2)
         image.data()[k] = static_cast<char>(single_lookup[static_cast<uint8_t>(image.data()[k])]);
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zscrtext(void) {
     const Text image = Text::argument(1);
     const Text text = Text::argument(2);
-    const int64_t count = param_int(3);
+    const int64_t count = morv_param_int(3);
 
     // Exactly count bytes of the text, NULs included; a count past the text's end takes only the
     // bytes the text has (a missing text has none), and the image takes only the cells it has.
     const int64_t cells = (image.size() + 1) / 2;
     const int64_t end = std::min({count, text.size(), cells});
     for (int64_t i = 0; i < end; ++i) image.data()[2 * i] = text.data()[i];
-    return_nil();
+    morv_return_nil();
 }

@@ -3,9 +3,9 @@
 // and the characters of an image read back out.
 #include <cstdint>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 namespace morv::screen {
 namespace {
@@ -28,8 +28,8 @@ using namespace morv::screen;
 extern "C" void morv_ca(void) {
     const Text text = Text::argument(1);
     const Text image = Text::argument(2);
-    const uint8_t text_attribute = low_byte(param_int(3));
-    const uint8_t graphics_attribute = low_byte(param_int(4));
+    const uint8_t text_attribute = low_byte(morv_param_int(3));
+    const uint8_t graphics_attribute = low_byte(morv_param_int(4));
 
     // A write that would pass the end of the image stops at its end.
     const int64_t length = text.text_length();
@@ -38,25 +38,25 @@ extern "C" void morv_ca(void) {
         image.put(2 * i, character);
         image.put(2 * i + 1, is_graphics(character) ? graphics_attribute : text_attribute);
     }
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_qursg(void) {
     const Text image = Text::argument(1);
-    const uint8_t graphics_attribute = low_byte(param_int(2));
+    const uint8_t graphics_attribute = low_byte(morv_param_int(2));
 
     // The attribute of the last cell measured may be the NUL that ends the image: it is written
     // when it lies inside the image, never when it is the byte behind the string's storage.
     const int64_t length = image.text_length();
     for (int64_t k = 0; k < length; k += 2)
         if (is_graphics(image.at(k))) image.put(k + 1, graphics_attribute);
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zscrsay(void) {
-    const uint8_t text_attribute = low_byte(param_int(1));
-    const int64_t row = param_int(2);
-    const int64_t column = param_int(3);
+    const uint8_t text_attribute = low_byte(morv_param_int(1));
+    const int64_t row = morv_param_int(2);
+    const int64_t column = morv_param_int(3);
     const Text text = Text::argument(4);
     const Text image = Text::argument(5);
 
@@ -71,27 +71,27 @@ extern "C" void morv_zscrsay(void) {
         image.put(offset, character);
         if (!is_graphics(character)) image.put(offset + 1, text_attribute);
     }
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zscrchr(void) {
     const Text map = Text::argument(1);
-    const uint8_t character = low_byte(param_int(2));
-    const int64_t row = param_int(3);
-    const int64_t column = param_int(4);
+    const uint8_t character = low_byte(morv_param_int(2));
+    const int64_t row = morv_param_int(3);
+    const int64_t column = morv_param_int(4);
 
     // A cell outside the map is not written.
     map.put(character_map_row_bytes * row + column, character);
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zextracts(void) {
     const Text text = Text::argument(1);
     const Text image = Text::argument(2);
-    const int64_t count = param_int(3);
+    const int64_t count = morv_param_int(3);
 
     // The copy stops at the end of the text, and at the end of the image: a cell whose
     // character byte is not in the image is not copied.
     for (int64_t i = 0; i < count && i < text.size() && 2 * i < image.size(); ++i) text.put(i, image.at(2 * i));
-    return_nil();
+    morv_return_nil();
 }

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 #include "screen/strokes.h"
 
 namespace morv::screen {
@@ -151,10 +151,10 @@ extern "C" void morv_zcalcgraph(void) {
     // which is in no stroke set: it counts as no stroke.
     for (size_t arm = 0; arm < neighbours.size(); ++arm)
         arm_code_buffer[arm] = static_cast<char>(graph_type(image.at(neighbours[arm].offset), neighbours[arm].direction));
-    return_string(arm_code_buffer);
+    morv_return_string(arm_code_buffer);
 }
 
 extern "C" void morv_qurgg(void) {
-    const int16_t arm_code = param_int(1);
-    return_int(junction_value(arm_code));
+    const int16_t arm_code = morv_param_int(1);
+    morv_return_int(junction_value(arm_code));
 }

@@ -2,9 +2,9 @@
 // current one, and the chart of every foreground on every background colour.
 #include <cstdint>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 namespace morv::screen {
 namespace {
@@ -37,8 +37,8 @@ using namespace morv::screen;
 
 extern "C" void morv_setglist(void) {
     const morv::Text strip = morv::Text::argument(1);
-    const int current = param_int(2);
-    const auto highlight = static_cast<uint8_t>(param_int(3));
+    const int current = morv_param_int(2);
+    const auto highlight = static_cast<uint8_t>(morv_param_int(3));
 
     // Writes outside the strip are dropped: a short strip gets the slots that it holds.
     for (int k = 0; k < strip_slots; ++k) {
@@ -47,7 +47,7 @@ extern "C" void morv_setglist(void) {
         strip.put(slot_bytes * k, offered ? static_cast<uint8_t>(code) : blank);
     }
     strip.put(highlight_byte, highlight);
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zccombos(void) {
@@ -60,5 +60,5 @@ extern "C" void morv_zccombos(void) {
             chart.put(offset, square);
             chart.put(offset + 1, static_cast<uint8_t>(16 * background + foreground));
         }
-    return_nil();
+    morv_return_nil();
 }

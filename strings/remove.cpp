@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 
 namespace morv::strings {
 namespace {
@@ -105,16 +105,16 @@ void remove_spans(const Text &text, int code1, int code2) {
 
 extern "C" void morv_zstrrchar(void) {
     morv::Text text = morv::Text::argument(1);
-    int16_t code = param_int(2);
-    int16_t count = param_int(3);
+    int16_t code = morv_param_int(2);
+    int16_t count = morv_param_int(3);
     morv::strings::remove_characters(text, code, count);
-    return_nil();
+    morv_return_nil();
 }
 
 extern "C" void morv_zstrrstr(void) {
     morv::Text text = morv::Text::argument(1);
-    int16_t code1 = param_int(2);
-    int16_t code2 = param_int(3);
+    int16_t code1 = morv_param_int(2);
+    int16_t code2 = morv_param_int(3);
     morv::strings::remove_spans(text, code1, code2);
-    return_nil();
+    morv_return_nil();
 }

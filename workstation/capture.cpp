@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/host.h"
+#include <morv/host.h>
 #include "host/text.h"
-#include "routines/routines.h"
+#include <morv/routines.h>
 #include "workstation/services.h"
 
 namespace morv::workstation {
@@ -56,7 +56,7 @@ constexpr uint8_t low_byte(int16_t value) { return static_cast<uint8_t>(value & 
 
 // Argument n when it is given and numeric; 0 otherwise.
 int16_t numeric_argument(int n) {
-    return n <= param_count() && (param_type(n) & MORV_NUMERIC) != 0 ? param_int(n) : 0;
+    return n <= morv_param_count() && (morv_param_type(n) & MORV_NUMERIC) != 0 ? morv_param_int(n) : 0;
 }
 
 // Fills the record from _SETSPOOL's arguments (two or more of them) and hands it to the shell.
@@ -86,7 +86,7 @@ bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, 
 
 extern "C" void morv_setspool(void) {
     using namespace morv::workstation;
-    const int count = param_count();
+    const int count = morv_param_count();
     const int16_t local = numeric_argument(1);
     const int16_t server = numeric_argument(2);
     const int16_t ticks = numeric_argument(3);
@@ -94,7 +94,7 @@ extern "C" void morv_setspool(void) {
     const morv::Text banner_text = count >= 4 ? morv::Text::argument(4) : morv::Text();
     // Fewer than two arguments touch nothing and call nothing.
     const bool done = count >= 2 && set_capture_flags(count, local, server, ticks, banner_text);
-    return_logical(done);
+    morv_return_logical(done);
 }
 
 extern "C" void morv_spool(void) {
@@ -104,5 +104,5 @@ extern "C" void morv_spool(void) {
     // is not set here, and any other, the backend gives the answer.
     const int16_t function = numeric_argument(1);
     const uint8_t status = services().lpt_capture(low_byte(function));
-    return_logical(status == 0);
+    morv_return_logical(status == 0);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace colour_test {
 

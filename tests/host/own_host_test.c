@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "host/host.h"
-#include "routines/routines.h"
+#include <morv/host.h>
+#include <morv/routines.h>
 
 typedef struct {
     int type;
@@ -20,26 +20,26 @@ static char result_text[64];
 static int result_type;
 static double result_number;
 
-int param_count(void) { return arg_count; }
-int param_type(int n) { return n >= 1 && n <= arg_count ? args[n - 1].type : 0; }
-char *param_string(int n) { return param_type(n) & 1 ? args[n - 1].text : NULL; }
-size_t param_length(int n) { return param_type(n) & 1 ? args[n - 1].length : 0; }
-int16_t param_int(int n) { return param_type(n) & 2 ? (int16_t)args[n - 1].number : 0; }
-int param_logical(int n) { return param_type(n) & 4 ? args[n - 1].truth : 0; }
-void return_nil(void) {}
-void return_int(int16_t v) { result_type = 2; result_number = v; }
-void return_logical(int v) { result_type = 4; result_number = v; }
-void return_string(const char *p) {
+int morv_param_count(void) { return arg_count; }
+int morv_param_type(int n) { return n >= 1 && n <= arg_count ? args[n - 1].type : 0; }
+char *morv_param_string(int n) { return morv_param_type(n) & 1 ? args[n - 1].text : NULL; }
+size_t morv_param_length(int n) { return morv_param_type(n) & 1 ? args[n - 1].length : 0; }
+int16_t morv_param_int(int n) { return morv_param_type(n) & 2 ? (int16_t)args[n - 1].number : 0; }
+int morv_param_logical(int n) { return morv_param_type(n) & 4 ? args[n - 1].truth : 0; }
+void morv_return_nil(void) {}
+void morv_return_int(int16_t v) { result_type = 2; result_number = v; }
+void morv_return_logical(int v) { result_type = 4; result_number = v; }
+void morv_return_string(const char *p) {
     result_type = 1;
     strncpy(result_text, p, sizeof result_text - 1);
 }
-void copy_string(char *d, const char *s) { while ((*d++ = *s++) != '\0') {} }
-void copy_bounded(char *d, const char *s, uint16_t n) {
+void morv_copy_string(char *d, const char *s) { while ((*d++ = *s++) != '\0') {} }
+void morv_copy_bounded(char *d, const char *s, uint16_t n) {
     uint16_t i = 0;
     for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
     for (; i < n; ++i) d[i] = '\0';
 }
-size_t string_length(const char *p) { return strlen(p); }
+size_t morv_string_length(const char *p) { return strlen(p); }
 
 static morv_routine_fn find(const char *name) {
     size_t count = 0;

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/host.h"
-#include "host/runtime.h"
+#include <morv/host.h>
+#include <morv/runtime.h>
 
 namespace {
 
@@ -26,9 +26,9 @@ struct Seen {
 Seen seen;
 
 void probe() {
-    seen = {param_count(), param_type(1), param_logical(1), param_int(1), param_length(1),
-            param_string(1) != nullptr, false};
-    if (char *s = param_string(1)) seen.nul_behind = s[param_length(1)] == '\0';
+    seen = {morv_param_count(), morv_param_type(1), morv_param_logical(1), morv_param_int(1), morv_param_length(1),
+            morv_param_string(1) != nullptr, false};
+    if (char *s = morv_param_string(1)) seen.nul_behind = s[morv_param_length(1)] == '\0';
 }
 
 Seen probe_with(std::initializer_list<Argument> args) {
@@ -121,8 +121,8 @@ TEST(Strings, HaveTheirLengthWithNulsInsideAndANulBehind) {
 }
 
 void overwrite_first() {
-    param_string(1)[0] = 'X';
-    param_string(2)[0] = 'Y';
+    morv_param_string(1)[0] = 'X';
+    morv_param_string(2)[0] = 'Y';
 }
 
 TEST(Strings, ByValueIsACopyAndByReferenceIsTheVariable) {
@@ -134,12 +134,12 @@ TEST(Strings, ByValueIsACopyAndByReferenceIsTheVariable) {
 }
 
 void return_each() {
-    switch (param_int(1)) {
-    case 1: return_int(-40); break;
-    case 2: return_string("ab\0cd"); break;
-    case 3: return_logical(1); break;
-    case 4: return_int(7); return_nil(); break;  // return_nil keeps a result already set
-    default: return_nil(); break;
+    switch (morv_param_int(1)) {
+    case 1: morv_return_int(-40); break;
+    case 2: morv_return_string("ab\0cd"); break;
+    case 3: morv_return_logical(1); break;
+    case 4: morv_return_int(7); morv_return_nil(); break;  // return_nil keeps a result already set
+    default: morv_return_nil(); break;
     }
 }
 
@@ -154,17 +154,17 @@ TEST(Results, AreOneValueOfTheirType) {
 
 TEST(CopyOperations, FollowTheirByteRules) {
     char d[8] = "xxxxxxx";
-    copy_bounded(d, "ab", 5);
+    morv_copy_bounded(d, "ab", 5);
     EXPECT_EQ(std::string(d, 7), std::string("ab\0\0\0xx", 7)) << "NUL-filled to n";
-    copy_bounded(d, "abcdefg", 3);
+    morv_copy_bounded(d, "abcdefg", 3);
     EXPECT_EQ(std::string(d, 7), std::string("abc\0\0xx", 7)) << "no NUL when s is long";
-    copy_bounded(d, "zz", 0);
+    morv_copy_bounded(d, "zz", 0);
     EXPECT_EQ(d[0], 'a') << "n = 0 writes nothing";
 
     char overlap[] = "abcdef";
-    copy_string(overlap, overlap + 2);
+    morv_copy_string(overlap, overlap + 2);
     EXPECT_STREQ(overlap, "cdef");
-    EXPECT_EQ(string_length("ab\0c"), 2u);
+    EXPECT_EQ(morv_string_length("ab\0c"), 2u);
 }
 
 TEST(CallByName, IsCaseInsensitiveAndRejectsUnknownNames) {

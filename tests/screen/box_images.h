@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace box_images {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
-#include "host/runtime.h"
+#include <morv/host.h>
+#include <morv/runtime.h>
 #include "tests/screen/box_images.h"
 
 namespace {
@@ -154,7 +154,7 @@ TEST(Sswitch, MatchesItsStepsOnGeneratedImages) {
 
         Value routine_image = text(image);
         sswitch(routine_image, pairs);
-        const size_t length = string_length(image.c_str());
+        const size_t length = morv_string_length(image.c_str());
         for (size_t k = 1; k < length; k += 2)
             for (const auto &[from, to] : pairs)
                 if (static_cast<signed char>(image[k]) == from) {

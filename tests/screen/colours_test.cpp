@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace {
 

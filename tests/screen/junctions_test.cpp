@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 #include "screen/strokes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 #include "tests/strings/literal_remove.h"
 
 namespace morv::literal {

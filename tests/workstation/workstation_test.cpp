@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/runtime.h"
+#include <morv/runtime.h>
 #include "workstation/services.h"
 
 namespace {

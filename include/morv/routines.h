@@ -22,7 +22,7 @@ typedef struct morv_routine {
 const morv_routine *morv_routines(size_t *count);
 
 #define MORV_ROUTINE(xbase_name, c_name) void morv_##c_name(void);
-#include "routines/routines.def"
+#include <morv/routines.def>
 #undef MORV_ROUTINE
 
 #ifdef __cplusplus

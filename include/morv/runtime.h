@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
-#include "routines/routines.h"
+#include <morv/host.h>
+#include <morv/routines.h>
 
 namespace morv {
 
