@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup setup-clang configure build demo test test-sanitize fuzz-build fuzz clean
+.PHONY: all setup setup-clang configure build demo test test-sanitize fuzz-build fuzz format clean
 
 all: build
 
@@ -69,6 +69,10 @@ fuzz-build: setup-clang
 # and fails the run.
 fuzz: fuzz-build
 	$(SANITIZER_ENV) FUZZ_WORK=$(FUZZ_WORK) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Every C and C++ source in the project's style (.clang-format).
+format:
+	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -15,17 +15,20 @@ constexpr size_t period = 64;
 std::string marked_text(std::string_view mark) {
     std::string text(text_size, 'a');
     for (size_t i = 0; i < text_size; ++i) text[i] = static_cast<char>('a' + i % 26);
-    for (size_t at = 0; at + mark.size() <= text_size; at += period) text.replace(at, mark.size(), mark);
+    for (size_t at = 0; at + mark.size() <= text_size; at += period)
+        text.replace(at, mark.size(), mark);
     return text;
 }
 
-void run(benchmark::State &state, std::string_view routine, std::string_view mark, double code1, double code2) {
+void run(benchmark::State &state, std::string_view routine, std::string_view mark, double code1,
+         double code2) {
     const std::string original = marked_text(mark);
     for (auto _ : state) {
         state.PauseTiming();
         morv::Value text = morv::Value::character(original);
         state.ResumeTiming();
-        morv::call(routine, {morv::ref(text), morv::Value::numeric(code1), morv::Value::numeric(code2)});
+        morv::call(routine,
+                   {morv::ref(text), morv::Value::numeric(code1), morv::Value::numeric(code2)});
         benchmark::DoNotOptimize(text.storage());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text_size));

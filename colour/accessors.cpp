@@ -4,9 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "colour/store.h"
 #include <morv/host.h>
 #include <morv/routines.h>
+
+#include "colour/store.h"
 
 namespace morv::colour {
 namespace {
@@ -22,7 +23,8 @@ struct Setting {
     bool returns_new;  // returns the value after the call
 };
 
-constexpr Setting text_setting(const char *name, char *field, uint16_t width, bool returns_new = false) {
+constexpr Setting text_setting(const char *name, char *field, uint16_t width,
+                               bool returns_new = false) {
     return {name, Kind::text, field, width, nullptr, returns_new};
 }
 constexpr Setting number_setting(const char *name, Kind kind, int16_t *field) {
@@ -66,32 +68,35 @@ consteval const Setting &setting(std::string_view name) {
 void serve(const Setting &s) {
     bool storing = morv_param_count() == 1;
     switch (s.kind) {
-    case Kind::text: {
-        char value[colour_string_width + 1];
-        auto take = [&] {
-            morv_copy_bounded(value, s.text, s.width);
-            value[s.width] = '\0';
-        };
-        if (!s.returns_new) take();
-        // A text setting given another type than character treats it as missing.
-        if (storing && (morv_param_type(1) & MORV_CHARACTER) != 0) morv_copy_bounded(s.text, morv_param_string(1), s.width);
-        if (s.returns_new) take();
-        morv_return_string(value);
-        break;
-    }
-    case Kind::integer: {
-        int16_t previous = *s.number;
-        if (storing) *s.number = morv_param_int(1);  // another type stores 0, as param_int gives it
-        morv_return_int(previous);
-        break;
-    }
-    case Kind::logical: {
-        int16_t previous = *s.number;
-        // A logical setting given another type than logical treats it as missing.
-        if (storing && (morv_param_type(1) & MORV_LOGICAL) != 0) *s.number = static_cast<int16_t>(morv_param_logical(1));
-        morv_return_logical(previous != 0);
-        break;
-    }
+        case Kind::text: {
+            char value[colour_string_width + 1];
+            auto take = [&] {
+                morv_copy_bounded(value, s.text, s.width);
+                value[s.width] = '\0';
+            };
+            if (!s.returns_new) take();
+            // A text setting given another type than character treats it as missing.
+            if (storing && (morv_param_type(1) & MORV_CHARACTER) != 0)
+                morv_copy_bounded(s.text, morv_param_string(1), s.width);
+            if (s.returns_new) take();
+            morv_return_string(value);
+            break;
+        }
+        case Kind::integer: {
+            int16_t previous = *s.number;
+            if (storing)
+                *s.number = morv_param_int(1);  // another type stores 0, as param_int gives it
+            morv_return_int(previous);
+            break;
+        }
+        case Kind::logical: {
+            int16_t previous = *s.number;
+            // A logical setting given another type than logical treats it as missing.
+            if (storing && (morv_param_type(1) & MORV_LOGICAL) != 0)
+                *s.number = static_cast<int16_t>(morv_param_logical(1));
+            morv_return_logical(previous != 0);
+            break;
+        }
     }
 }
 

@@ -3,10 +3,11 @@
 #include <array>
 #include <cstring>
 
-#include "colour/store.h"
 #include <morv/host.h>
-#include "host/text.h"
 #include <morv/routines.h>
+
+#include "colour/store.h"
+#include "host/text.h"
 
 namespace morv::colour {
 namespace {
@@ -82,7 +83,8 @@ void decode_colour(const Text &code) {
         code.put(3, code.at(4));
     }
     std::array<int, code_digits + 1> digit{};  // digit[1] to digit[6]
-    for (size_t i = 1; i <= code_digits; ++i) digit[i] = colour_digit(static_cast<char>(code.at(static_cast<int64_t>(i) - 1)));
+    for (size_t i = 1; i <= code_digits; ++i)
+        digit[i] = colour_digit(static_cast<char>(code.at(static_cast<int64_t>(i) - 1)));
 
     for (const Slots &slots : decoded_slots)
         for (size_t slot = 0; slot < slots.digits.size(); ++slot)
@@ -98,7 +100,7 @@ void decode_colour(const Text &code) {
 }
 
 void set_monochrome(const Text &code) {
-        // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
+    // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
     bool pa = pa_form(code);
     if (pa) morv_copy_bounded(store.colour_code, code.data(), 7);
     for (const Monochrome &d : monochrome_defaults)

@@ -22,7 +22,8 @@ void show(const char *routine, const char *attribute_routine) {
     std::printf("  %-10s \"%s\"", routine, text.c_str());
     if (attribute_routine != nullptr) {
         int attribute = static_cast<int>(morv::call(attribute_routine).number());
-        std::printf("  %-9s %3d  %s Sample \x1b[0m", attribute_routine, attribute, ansi(attribute).c_str());
+        std::printf("  %-9s %3d  %s Sample \x1b[0m", attribute_routine, attribute,
+                    ansi(attribute).c_str());
     }
     std::printf("\n");
 }
@@ -31,9 +32,13 @@ void decode(const char *code, bool colour) {
     morv::call("ZISCOLOR", {morv::Value::logical(colour)});
     morv::Value variable = morv::Value::character(code);
     morv::call("ZCOLSTRING", {morv::ref(variable)});
-    std::printf("%s decode of \"%s\" (code now \"%s\", explode %s)\n", colour ? "Colour" : "Monochrome",
-                code, std::string(variable.text()).c_str(), morv::call("ZEXPLODE").truth() ? "on" : "off");
-    if (!colour) std::printf("  (the defaults cover only the first characters of each string; the rest is left as it was)\n");
+    std::printf("%s decode of \"%s\" (code now \"%s\", explode %s)\n",
+                colour ? "Colour" : "Monochrome", code, std::string(variable.text()).c_str(),
+                morv::call("ZEXPLODE").truth() ? "on" : "off");
+    if (!colour)
+        std::printf(
+            "  (the defaults cover only the first characters of each string; the rest is left as "
+            "it was)\n");
     show("ZCDEFAULT", "ZADEFAULT");
     show("ZCREVERSE", "ZAREVERSE");
     show("ZCWINDOWSB", "ZAWBORDER");

@@ -28,12 +28,15 @@ void check(const Call &call, Frame &frame, Value &result) {
         const Arg &arg = call.args[i];
         if (arg.same_as >= 0) continue;  // its variable is checked where it was first passed
         if (!arg.by_reference) {
-            if (!identical(frame.arguments[i].value(), arg.start)) fail("a by-value argument changed", call);
+            if (!identical(frame.arguments[i].value(), arg.start))
+                fail("a by-value argument changed", call);
             continue;
         }
         Value &variable = frame.variables[i];
-        if (variable.type() != arg.start.type()) fail("a by-reference variable changed its type", call);
-        if (variable.size() != arg.start.size() || variable.text().size() != arg.start.text().size())
+        if (variable.type() != arg.start.type())
+            fail("a by-reference variable changed its type", call);
+        if (variable.size() != arg.start.size() ||
+            variable.text().size() != arg.start.text().size())
             fail("a by-reference string changed its length", call);
         if (variable.is_text() && variable.storage()[variable.size()] != '\0')
             fail("the NUL behind a by-reference string was overwritten", call);
@@ -41,16 +44,17 @@ void check(const Call &call, Frame &frame, Value &result) {
             fail("a by-reference variable that is not a string changed", call);
     }
     switch (result.type()) {
-    case Type::nil:
-    case Type::numeric:
-    case Type::logical:
-        break;
-    case Type::character:
-        if (result.text().find('\0') != std::string_view::npos) fail("a text result holds a NUL", call);
-        if (result.storage()[result.size()] != '\0') fail("a text result lost its NUL", call);
-        break;
-    default:
-        fail("a result of a type that no host operation gives", call);
+        case Type::nil:
+        case Type::numeric:
+        case Type::logical:
+            break;
+        case Type::character:
+            if (result.text().find('\0') != std::string_view::npos)
+                fail("a text result holds a NUL", call);
+            if (result.storage()[result.size()] != '\0') fail("a text result lost its NUL", call);
+            break;
+        default:
+            fail("a result of a type that no host operation gives", call);
     }
     if (const char *field = unterminated_setting())
         fail(std::string("a text field of the settings store lost its terminator: ") + field, call);

@@ -31,9 +31,10 @@ enum class Kind { nil, character, memo, numeric, logical, date, alias, array, sa
 // Kind byte & 0x0F: strings and numbers, which most routines take, get the most rows. Row 0 is
 // NIL, so that the zeros past the end of the input read as NIL.
 constexpr std::array<Kind, 16> kinds = {
-    Kind::nil,     Kind::character, Kind::character, Kind::character, Kind::character, Kind::character,
-    Kind::memo,    Kind::numeric,   Kind::numeric,   Kind::numeric,   Kind::numeric,   Kind::logical,
-    Kind::date,    Kind::alias,     Kind::array,     Kind::same_variable,
+    Kind::nil,       Kind::character, Kind::character, Kind::character,
+    Kind::character, Kind::character, Kind::memo,      Kind::numeric,
+    Kind::numeric,   Kind::numeric,   Kind::numeric,   Kind::logical,
+    Kind::date,      Kind::alias,     Kind::array,     Kind::same_variable,
 };
 constexpr uint8_t by_reference_bit = 0x10;
 
@@ -125,24 +126,24 @@ const morv_routine &routine_for(uint16_t selector) {
 // values, any double bit pattern, and 32- and 64-bit integers.
 double read_number(Reader &in) {
     switch (in.byte() % 8) {
-    case 0:
-    case 7:
-        return static_cast<int8_t>(in.byte());
-    case 1:
-        return static_cast<int16_t>(in.little_endian(2));
-    case 2: {
-        double whole = static_cast<int16_t>(in.little_endian(2));
-        double fraction = in.byte() / 256.0;
-        return whole < 0 ? whole - fraction : whole + fraction;
-    }
-    case 3:
-        return specials[in.byte() % specials.size()];
-    case 4:
-        return std::bit_cast<double>(in.little_endian(8));
-    case 5:
-        return static_cast<int32_t>(in.little_endian(4));
-    default:
-        return static_cast<double>(static_cast<int64_t>(in.little_endian(8)));
+        case 0:
+        case 7:
+            return static_cast<int8_t>(in.byte());
+        case 1:
+            return static_cast<int16_t>(in.little_endian(2));
+        case 2: {
+            double whole = static_cast<int16_t>(in.little_endian(2));
+            double fraction = in.byte() / 256.0;
+            return whole < 0 ? whole - fraction : whole + fraction;
+        }
+        case 3:
+            return specials[in.byte() % specials.size()];
+        case 4:
+            return std::bit_cast<double>(in.little_endian(8));
+        case 5:
+            return static_cast<int32_t>(in.little_endian(4));
+        default:
+            return static_cast<double>(static_cast<int64_t>(in.little_endian(8)));
     }
 }
 
@@ -166,38 +167,38 @@ Call read_call(Reader &in) {
         Arg arg;
         arg.by_reference = (kind_byte & by_reference_bit) != 0;
         switch (kinds[kind_byte & 0x0F]) {
-        case Kind::nil:
-            break;
-        case Kind::character:
-            arg.start = Value::character(read_text(in));
-            break;
-        case Kind::memo:
-            arg.start = Value::memo(read_text(in));
-            break;
-        case Kind::numeric:
-            arg.start = Value::numeric(read_number(in));
-            break;
-        case Kind::logical:
-            arg.start = Value::logical((in.byte() & 1) != 0);
-            break;
-        case Kind::date:
-            arg.start = Value::date();
-            break;
-        case Kind::alias:
-            arg.start = Value::alias();
-            break;
-        case Kind::array:
-            arg.start = Value::array();
-            break;
-        case Kind::same_variable: {
-            uint8_t pick = in.byte();
-            arg.by_reference = !text_variables.empty();
-            if (arg.by_reference) {
-                arg.same_as = text_variables[pick % text_variables.size()];
-                arg.start = call.args[static_cast<size_t>(arg.same_as)].start;
+            case Kind::nil:
+                break;
+            case Kind::character:
+                arg.start = Value::character(read_text(in));
+                break;
+            case Kind::memo:
+                arg.start = Value::memo(read_text(in));
+                break;
+            case Kind::numeric:
+                arg.start = Value::numeric(read_number(in));
+                break;
+            case Kind::logical:
+                arg.start = Value::logical((in.byte() & 1) != 0);
+                break;
+            case Kind::date:
+                arg.start = Value::date();
+                break;
+            case Kind::alias:
+                arg.start = Value::alias();
+                break;
+            case Kind::array:
+                arg.start = Value::array();
+                break;
+            case Kind::same_variable: {
+                uint8_t pick = in.byte();
+                arg.by_reference = !text_variables.empty();
+                if (arg.by_reference) {
+                    arg.same_as = text_variables[pick % text_variables.size()];
+                    arg.start = call.args[static_cast<size_t>(arg.same_as)].start;
+                }
+                break;
             }
-            break;
-        }
         }
         if (arg.by_reference && arg.same_as < 0 && arg.start.is_text())
             text_variables.push_back(static_cast<int>(i));
@@ -208,14 +209,16 @@ Call read_call(Reader &in) {
 
 Frame::Frame(const Call &call) {
     variables.reserve(call.args.size());  // no reallocation: the arguments point into it
-    for (const Arg &arg : call.args) variables.push_back(arg.by_reference && arg.same_as < 0 ? arg.start : Value());
+    for (const Arg &arg : call.args)
+        variables.push_back(arg.by_reference && arg.same_as < 0 ? arg.start : Value());
     arguments.reserve(call.args.size());
     for (size_t i = 0; i < call.args.size(); ++i) {
         const Arg &arg = call.args[i];
         if (!arg.by_reference)
             arguments.emplace_back(arg.start);
         else
-            arguments.push_back(ref(variables[arg.same_as < 0 ? i : static_cast<size_t>(arg.same_as)]));
+            arguments.push_back(
+                ref(variables[arg.same_as < 0 ? i : static_cast<size_t>(arg.same_as)]));
     }
 }
 
@@ -246,28 +249,28 @@ void quote(std::string &out, std::string_view text) {
 std::string describe(const Value &v) {
     std::string out;
     switch (v.type()) {
-    case Type::nil:
-        return "NIL";
-    case Type::character:
-        quote(out, v.text());
-        return out;
-    case Type::memo:
-        out = "memo:";
-        quote(out, v.text());
-        return out;
-    case Type::numeric: {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.17g", v.number());
-        return number;
-    }
-    case Type::logical:
-        return v.truth() ? ".T." : ".F.";
-    case Type::date:
-        return "date";
-    case Type::alias:
-        return "alias";
-    case Type::array:
-        return "{}";
+        case Type::nil:
+            return "NIL";
+        case Type::character:
+            quote(out, v.text());
+            return out;
+        case Type::memo:
+            out = "memo:";
+            quote(out, v.text());
+            return out;
+        case Type::numeric: {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", v.number());
+            return number;
+        }
+        case Type::logical:
+            return v.truth() ? ".T." : ".F.";
+        case Type::date:
+            return "date";
+        case Type::alias:
+            return "alias";
+        case Type::array:
+            return "{}";
     }
     return "?";
 }
@@ -293,8 +296,8 @@ void trace(const Call &call) {
 }
 
 void fail(std::string_view what, const Call &call) {
-    std::fprintf(stderr, "fuzz check failed: %.*s\n  in %s\n", static_cast<int>(what.size()), what.data(),
-                 describe(call).c_str());
+    std::fprintf(stderr, "fuzz check failed: %.*s\n  in %s\n", static_cast<int>(what.size()),
+                 what.data(), describe(call).c_str());
     std::fflush(stderr);
     __builtin_trap();
 }
@@ -330,7 +333,8 @@ const char *unterminated_setting() {
         {"procedure name", store.procedure_name, colour::name_width},
         {"application name", store.application_name, colour::name_width},
     }};
-    static_assert(sizeof store.colour_code == 7 + 1 && sizeof store.standard == colour::colour_string_width + 1);
+    static_assert(sizeof store.colour_code == 7 + 1 &&
+                  sizeof store.standard == colour::colour_string_width + 1);
     for (const Field &f : fields)
         if (std::memchr(f.text, '\0', f.width + 1) == nullptr) return f.name;
     return nullptr;

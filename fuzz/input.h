@@ -28,8 +28,9 @@
 #include <string_view>
 #include <vector>
 
-#include "colour/store.h"
 #include <morv/runtime.h>
+
+#include "colour/store.h"
 
 namespace morv::fuzz {
 

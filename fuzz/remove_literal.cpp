@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/input.h"
 #include <morv/host.h>
+
+#include "fuzz/input.h"
 #include "tests/strings/literal_remove.h"
 
 namespace {
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const morv_routine *routine = morv::find_routine(spans ? "ZSTRRSTR" : "ZSTRRCHAR");
     if (routine == nullptr) return 0;
-    Call call{routine, {{Value::character(start), true, -1}, {Value::numeric(second)}, {Value::numeric(third)}}};
+    Call call{
+        routine,
+        {{Value::character(start), true, -1}, {Value::numeric(second)}, {Value::numeric(third)}}};
     trace(call);
     Frame frame(call);
     frame.run(call);
@@ -51,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int code = as_param_int(second);
     const int other = as_param_int(third);
     if (!spans && (other < 0 || other > 9)) return 0;
-    const morv::literal::Outcome literal =
-        spans ? morv::literal::zstrrstr(start, code, other) : morv::literal::zstrrchar(start, code, other);
+    const morv::literal::Outcome literal = spans ? morv::literal::zstrrstr(start, code, other)
+                                                 : morv::literal::zstrrchar(start, code, other);
     if (literal.end == morv::literal::End::finished && text.text() != literal.storage)
         fail("the routine and its literal steps leave different bytes", call);
     return 0;

@@ -51,7 +51,8 @@ Outcome run(const Call &call, const State &before) {
     return {std::move(result), state(), std::move(frame.variables)};
 }
 
-void compare(const Call &call, const Outcome &a, const Outcome &other, const Call &other_call, const char *name) {
+void compare(const Call &call, const Outcome &a, const Outcome &other, const Call &other_call,
+             const char *name) {
     std::string which = std::string("variant A and variant ") + name + " ";
     if (!identical(a.result, other.result)) fail(which + "give different results", other_call);
     if (!same_state(a.after, other.after)) fail(which + "leave different settings", other_call);

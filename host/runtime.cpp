@@ -1,6 +1,4 @@
 // The embedded runtime: host.h over morv::Value, and calls by name through the routine table.
-#include <morv/runtime.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <unordered_map>
 
 #include <morv/host.h>
+#include <morv/runtime.h>
 
 namespace morv {
 
@@ -173,8 +172,7 @@ void morv_return_logical(int v) {
 
 void morv_copy_string(char *d, const char *s) {
     // Byte by byte from the front, so that d may lie before an overlapping s.
-    while ((*d++ = *s++) != '\0') {
-    }
+    while ((*d++ = *s++) != '\0') {}
 }
 
 void morv_copy_bounded(char *d, const char *s, uint16_t n) {

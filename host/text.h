@@ -34,7 +34,8 @@ public:
 
     // The bytes before the first NUL, as string_length counts them, never past the storage.
     int64_t text_length() const {
-        const void *nul = size_ > 0 ? std::memchr(data_, '\0', static_cast<size_t>(size_)) : nullptr;
+        const void *nul =
+            size_ > 0 ? std::memchr(data_, '\0', static_cast<size_t>(size_)) : nullptr;
         return nul == nullptr ? size_ : static_cast<const char *>(nul) - data_;
     }
     bool contains(int64_t offset) const { return offset >= 0 && offset < size_; }
@@ -57,7 +58,8 @@ public:
         // them still ends the copy. The scan stops at the source's end, which reads as NUL.
         int64_t i = offset < 0 ? -offset : 0;
         bool ended = false;
-        for (int64_t k = 0; k < i && k < n && !ended; ++k) ended = source.at(source_offset + k) == 0;
+        for (int64_t k = 0; k < i && k < n && !ended; ++k)
+            ended = source.at(source_offset + k) == 0;
         int64_t end = n < size_ - offset ? n : size_ - offset;
         for (; i < end; ++i) {
             uint8_t byte = ended ? 0 : source.at(source_offset + i);

@@ -1,7 +1,7 @@
 // The routine table: every routine of routines.def under its xBase name.
-#include <morv/routines.h>
-
 #include <array>
+
+#include <morv/routines.h>
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 #include <morv/host.h>
-#include "host/text.h"
 #include <morv/routines.h>
+
+#include "host/text.h"
 
 namespace morv::screen {
 namespace {

@@ -4,15 +4,16 @@
 #include <cstdint>
 
 #include <morv/host.h>
-#include "host/text.h"
 #include <morv/routines.h>
+
+#include "host/text.h"
 
 namespace morv::screen {
 namespace {
 
 using morv::Text;
 
-constexpr int64_t full_screen_row_bytes = 160;  // 80 cells of character and attribute
+constexpr int64_t full_screen_row_bytes = 160;   // 80 cells of character and attribute
 constexpr int64_t character_map_row_bytes = 80;  // 80 cells of character only
 
 bool is_graphics(uint8_t character) { return character >= 128; }
@@ -92,6 +93,7 @@ extern "C" void morv_zextracts(void) {
 
     // The copy stops at the end of the text, and at the end of the image: a cell whose
     // character byte is not in the image is not copied.
-    for (int64_t i = 0; i < count && i < text.size() && 2 * i < image.size(); ++i) text.put(i, image.at(2 * i));
+    for (int64_t i = 0; i < count && i < text.size() && 2 * i < image.size(); ++i)
+        text.put(i, image.at(2 * i));
     morv_return_nil();
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include <morv/host.h>
-#include "host/text.h"
 #include <morv/routines.h>
+
+#include "host/text.h"
 #include "screen/strokes.h"
 
 namespace morv::screen {
@@ -85,15 +86,20 @@ constexpr bool junctions_well_formed() {
     }
     return junctions.size() == last_box_code - first_box_code + 1u;
 }
-static_assert(junctions_well_formed(), "sorted by arm code, digits 0 to 2, each box character once");
+static_assert(junctions_well_formed(),
+              "sorted by arm code, digits 0 to 2, each box character once");
 
 // The neighbour's arm that faces the cell: the down arm of the one above, and so on.
 constexpr int facing_arm(int16_t direction) {
     switch (direction) {
-    case neighbour_above: return arm_down;
-    case neighbour_right: return arm_left;
-    case neighbour_below: return arm_up;
-    default: return arm_right;
+        case neighbour_above:
+            return arm_down;
+        case neighbour_right:
+            return arm_left;
+        case neighbour_below:
+            return arm_up;
+        default:
+            return arm_right;
     }
 }
 
@@ -107,19 +113,22 @@ constexpr bool stroke_sets_agree() {
             if (arm_digit(j.arm_code, arm) == stroke) ++with_stroke;
         if (with_stroke != set.codes.size()) return false;
         for (uint8_t code : set.codes) {
-            const auto row = std::find_if(junctions.begin(), junctions.end(),
-                                          [code](const Junction &j) { return j.character == code; });
+            const auto row =
+                std::find_if(junctions.begin(), junctions.end(),
+                             [code](const Junction &j) { return j.character == code; });
             if (row == junctions.end() || arm_digit(row->arm_code, arm) != stroke) return false;
         }
     }
     return true;
 }
-static_assert(stroke_sets_agree(), "the stroke sets and the junction table describe the same strokes");
+static_assert(stroke_sets_agree(),
+              "the stroke sets and the junction table describe the same strokes");
 
 // The junction character as a signed 8-bit number (its code minus 256), or a space.
 int16_t junction_value(int16_t arm_code) {
-    const auto row = std::lower_bound(junctions.begin(), junctions.end(), arm_code,
-                                      [](const Junction &j, int16_t code) { return j.arm_code < code; });
+    const auto row =
+        std::lower_bound(junctions.begin(), junctions.end(), arm_code,
+                         [](const Junction &j, int16_t code) { return j.arm_code < code; });
     if (row == junctions.end() || row->arm_code != arm_code) return no_junction;
     return static_cast<int16_t>(row->character - 256);
 }
@@ -150,7 +159,8 @@ extern "C" void morv_zcalcgraph(void) {
     // A neighbour whose byte is not there (no image, not a string, too short) reads as NUL,
     // which is in no stroke set: it counts as no stroke.
     for (size_t arm = 0; arm < neighbours.size(); ++arm)
-        arm_code_buffer[arm] = static_cast<char>(graph_type(image.at(neighbours[arm].offset), neighbours[arm].direction));
+        arm_code_buffer[arm] = static_cast<char>(
+            graph_type(image.at(neighbours[arm].offset), neighbours[arm].direction));
     morv_return_string(arm_code_buffer);
 }
 

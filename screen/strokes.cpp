@@ -25,9 +25,12 @@ constexpr bool sets_in_pairs() {
     for (size_t pair = 0; pair < 4; ++pair) {
         const StrokeSet &single = stroke_sets[2 * pair];
         const StrokeSet &twin = stroke_sets[2 * pair + 1];
-        if (single.direction != static_cast<int16_t>(pair + 1) || twin.direction != single.direction) return false;
+        if (single.direction != static_cast<int16_t>(pair + 1) ||
+            twin.direction != single.direction)
+            return false;
         if (single.digit != single_stroke || twin.digit != double_stroke) return false;
-        if (!codes_distinct_box_characters(single) || !codes_distinct_box_characters(twin)) return false;
+        if (!codes_distinct_box_characters(single) || !codes_distinct_box_characters(twin))
+            return false;
         if (!sets_disjoint(single, twin)) return false;
     }
     return true;

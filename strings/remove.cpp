@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include <morv/host.h>
-#include "host/text.h"
 #include <morv/routines.h>
+
+#include "host/text.h"
 
 namespace morv::strings {
 namespace {
@@ -49,7 +50,8 @@ public:
     void drop(int64_t count) { read_ += count; }
 
     void finish() const {
-        if (written_ < length_) std::memset(data_ + written_, ' ', static_cast<size_t>(length_ - written_));
+        if (written_ < length_)
+            std::memset(data_ + written_, ' ', static_cast<size_t>(length_ - written_));
     }
 
 private:

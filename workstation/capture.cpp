@@ -7,8 +7,9 @@
 #include <cstring>
 
 #include <morv/host.h>
-#include "host/text.h"
 #include <morv/routines.h>
+
+#include "host/text.h"
 #include "workstation/services.h"
 
 namespace morv::workstation {
@@ -36,17 +37,17 @@ static_assert(banner + banner_cleared == local_printer);
 static_assert(timeout + 2 == record_size);
 
 constexpr std::array<uint8_t, record_size> record_at_load = {
-    0,     // status
-    0x60,  // print flags
-    0,     // tab size
-    0,     // server printer
-    1,     // copies
-    0,     // form type
-    0,     // reserved
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // banner text
-    0,     // reserved
-    0,     // local printer
-    0, 0,  // flush time-out
+    0,                                         // status
+    0x60,                                      // print flags
+    0,                                         // tab size
+    0,                                         // server printer
+    1,                                         // copies
+    0,                                         // form type
+    0,                                         // reserved
+    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // banner text
+    0,                                         // reserved
+    0,                                         // local printer
+    0,    0,                                   // flush time-out
 };
 
 // Kept for the whole run, changed only by _SETSPOOL.
@@ -56,11 +57,13 @@ constexpr uint8_t low_byte(int16_t value) { return static_cast<uint8_t>(value & 
 
 // Argument n when it is given and numeric; 0 otherwise.
 int16_t numeric_argument(int n) {
-    return n <= morv_param_count() && (morv_param_type(n) & MORV_NUMERIC) != 0 ? morv_param_int(n) : 0;
+    return n <= morv_param_count() && (morv_param_type(n) & MORV_NUMERIC) != 0 ? morv_param_int(n)
+                                                                               : 0;
 }
 
 // Fills the record from _SETSPOOL's arguments (two or more of them) and hands it to the shell.
-bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, const Text &banner_text) {
+bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks,
+                       const Text &banner_text) {
     record[local_printer] = low_byte(local);
     record[server_printer] = low_byte(server);
     if (count >= 3) {
@@ -76,7 +79,8 @@ bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks, 
         record[print_flags] |= banner_page;
         // Cleared first, so that the text always ends with a NUL.
         std::memset(record.data() + banner, 0, banner_cleared);
-        std::memcpy(record.data() + banner, banner_text.data(), std::min(banner_length, banner_width));
+        std::memcpy(record.data() + banner, banner_text.data(),
+                    std::min(banner_length, banner_width));
     }
     return services().set_capture_flags(record.data(), record_size) != 0;
 }

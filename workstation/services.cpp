@@ -29,9 +29,12 @@ extern "C" void morv_set_services(const morv_services *s) {
     using morv::workstation::default_services;
     morv_services chosen = s != nullptr ? *s : default_services;
     // An operation that a backend leaves unset is the default's, so that no routine calls NULL.
-    if (chosen.connection_number == nullptr) chosen.connection_number = default_services.connection_number;
-    if (chosen.display_combination == nullptr) chosen.display_combination = default_services.display_combination;
-    if (chosen.set_capture_flags == nullptr) chosen.set_capture_flags = default_services.set_capture_flags;
+    if (chosen.connection_number == nullptr)
+        chosen.connection_number = default_services.connection_number;
+    if (chosen.display_combination == nullptr)
+        chosen.display_combination = default_services.display_combination;
+    if (chosen.set_capture_flags == nullptr)
+        chosen.set_capture_flags = default_services.set_capture_flags;
     if (chosen.lpt_capture == nullptr) chosen.lpt_capture = default_services.lpt_capture;
     morv::workstation::installed = chosen;
 }

@@ -14,12 +14,13 @@ extern "C" {
 #endif
 
 typedef struct morv_services {
-    uint8_t (*connection_number)(void);                            /* NetWare Get Connection Number */
-    uint8_t (*display_combination)(void);                          /* BIOS Read Display Combination Code: the active code */
-    int     (*set_capture_flags)(const uint8_t *record, uint16_t length); /* nonzero when the service reports success */
-    uint8_t (*lpt_capture)(uint8_t subfunction);                   /* status byte, 0 for success */
+    uint8_t (*connection_number)(void);   /* NetWare Get Connection Number */
+    uint8_t (*display_combination)(void); /* BIOS Read Display Combination Code: the active code */
+    int (*set_capture_flags)(const uint8_t *record,
+                             uint16_t length);   /* nonzero when the service reports success */
+    uint8_t (*lpt_capture)(uint8_t subfunction); /* status byte, 0 for success */
 } morv_services;
-void morv_set_services(const morv_services *s);                    /* NULL restores the default */
+void morv_set_services(const morv_services *s); /* NULL restores the default */
 
 #ifdef __cplusplus
 }

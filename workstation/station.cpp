@@ -2,6 +2,7 @@
 // the one byte that its service gives, as a numeric from 0 to 255.
 #include <morv/host.h>
 #include <morv/routines.h>
+
 #include "workstation/services.h"
 
 using morv::workstation::services;

@@ -31,10 +31,14 @@ const Accessor accessors[] = {
 
 Value load_value(Kind kind) {
     switch (kind) {
-    case Kind::colour_string: return text("   /   ,   /   ");
-    case Kind::integer: return number(0);
-    case Kind::logical: return logical(false);
-    case Kind::name: return text("        ");
+        case Kind::colour_string:
+            return text("   /   ,   /   ");
+        case Kind::integer:
+            return number(0);
+        case Kind::logical:
+            return logical(false);
+        case Kind::name:
+            return text("        ");
     }
     return {};
 }
@@ -42,10 +46,14 @@ Value load_value(Kind kind) {
 // A value to store, and one of another type that the accessor must not store.
 Value new_value(Kind kind) {
     switch (kind) {
-    case Kind::colour_string: return text("W+/B,N/W");
-    case Kind::integer: return number(300);
-    case Kind::logical: return logical(true);
-    case Kind::name: return text("REPORTS");
+        case Kind::colour_string:
+            return text("W+/B,N/W");
+        case Kind::integer:
+            return number(300);
+        case Kind::logical:
+            return logical(true);
+        case Kind::name:
+            return text("REPORTS");
     }
     return {};
 }
@@ -92,7 +100,9 @@ TEST_P(EveryAccessor, ArgumentsOfAnotherType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, EveryAccessor, testing::ValuesIn(accessors),
-                         [](const testing::TestParamInfo<Accessor> &instance) { return instance.param.name; });
+                         [](const testing::TestParamInfo<Accessor> &instance) {
+                             return instance.param.name;
+                         });
 
 TEST(TextAccessors, AreCutToTheirWidth) {
     struct Case {
@@ -116,7 +126,8 @@ TEST(TextAccessors, AreCutToTheirWidth) {
 TEST(TextAccessors, ReturnAtMostTheirWidth) {
     morv::call("ZCURPROC", {text("FULLNAME")});
     EXPECT_EQ(morv::call("ZCURPROC", {text("X")}).text(), "FULLNAME");
-    EXPECT_EQ(morv::call("ZAPPNAME", {text("LONGNAME+")}).text(), "LONGNAME") << "the value after the call";
+    EXPECT_EQ(morv::call("ZAPPNAME", {text("LONGNAME+")}).text(), "LONGNAME")
+        << "the value after the call";
     EXPECT_EQ(get_text("ZAPPNAME"), "LONGNAME");
 }
 
@@ -151,7 +162,8 @@ TEST(ColourAccessors, ReplaceWhatTheDecodeDerived) {
     morv::call("ZCOLSTRING", {text("4>3>10Y")});
     EXPECT_EQ(morv::call("ZAREVERSE", {number(7)}), number(30));
     EXPECT_EQ(morv::call("ZCREVERSE", {text("W/N")}).text(), "GR+/B  ,GR+/BG ");
-    EXPECT_EQ(get_text("ZCFLASHING"), "GR+/B  ,GR+/BG ") << "the flashing string is a field of its own";
+    EXPECT_EQ(get_text("ZCFLASHING"), "GR+/B  ,GR+/BG ")
+        << "the flashing string is a field of its own";
 }
 
 }  // namespace

@@ -61,10 +61,8 @@ TEST(Codec, ExplodeFlagFollowsAnUpperCaseSeventhY) {
         const char *stored;
         bool explode;
     } cases[] = {
-        {"4>3>10", "4>3>10", false},
-        {"4>3>10y", "4>3>10y", false},
-        {"4>3>10Y", "4>3>10Y", true},
-        {"4>3>10N", "4>3>10N", false},
+        {"4>3>10", "4>3>10", false},     {"4>3>10y", "4>3>10y", false},
+        {"4>3>10Y", "4>3>10Y", true},    {"4>3>10N", "4>3>10N", false},
         {"4>3>10YXYZ", "4>3>10Y", true},
     };
     for (const Case &c : cases) {
@@ -75,8 +73,18 @@ TEST(Codec, ExplodeFlagFollowsAnUpperCaseSeventhY) {
     }
 }
 
-const Expected pa_decoded = {"B  /B  ,BG /BG ", "BG /BG ,B  /B  ", "W+ /BG ,   /   ", "BG /BG ,B  /B  ",
-                             "R  /B  ,   /   ", "W+ /B  ,   /   ", 17, 51, 31, 63, 243, 20};
+const Expected pa_decoded = {"B  /B  ,BG /BG ",
+                             "BG /BG ,B  /B  ",
+                             "W+ /BG ,   /   ",
+                             "BG /BG ,B  /B  ",
+                             "R  /B  ,   /   ",
+                             "W+ /B  ,   /   ",
+                             17,
+                             51,
+                             31,
+                             63,
+                             243,
+                             20};
 
 TEST(Codec, PaFormIsRewrittenInPlaceInColourMode) {
     set_colour_mode(true);
@@ -124,7 +132,8 @@ TEST(Codec, DecodeWritesOnlySlots) {
     set_colour_mode(true);
     morv::call("ZCDEFAULT", {text("abcdefghijklmnopq")});
     decode("4>3>10Y");
-    EXPECT_EQ(get_text("ZCDEFAULT"), "GR+dBG hGR+lB  ") << "the separators stay as the text left them";
+    EXPECT_EQ(get_text("ZCDEFAULT"), "GR+dBG hGR+lB  ")
+        << "the separators stay as the text left them";
 
     morv::call("ZCDEFAULT", {text("abc")});  // a terminator at position 4 ends the string
     decode("4>3>10Y");
@@ -146,8 +155,8 @@ TEST(Codec, ColourDigitsAreClampedSignedBytes) {
         char digit;
         int colour;
     } cases[] = {
-        {'0', 0},  {'9', 9},   {':', 10}, {';', 11}, {'<', 12}, {'=', 13}, {'>', 14},
-        {'?', 15}, {'@', 15},  {'A', 15}, {'P', 15}, {'z', 15}, {'\x7f', 15}, {' ', 0},
+        {'0', 0},  {'9', 9},    {':', 10},   {';', 11},   {'<', 12},   {'=', 13},    {'>', 14},
+        {'?', 15}, {'@', 15},   {'A', 15},   {'P', 15},   {'z', 15},   {'\x7f', 15}, {' ', 0},
         {'/', 0},  {'\x01', 0}, {'\xc4', 0}, {'\x80', 0}, {'\xff', 0},
     };
     for (const Case &c : cases) {

@@ -22,7 +22,9 @@ inline std::string get_text(const char *routine) { return std::string(get(routin
 inline double get_number(const char *routine) { return get(routine).number(); }
 
 // Decodes `code` (passed by reference, as callers do) and returns the previous code.
-inline std::string decode(Value &code) { return std::string(morv::call("ZCOLSTRING", {morv::ref(code)}).text()); }
+inline std::string decode(Value &code) {
+    return std::string(morv::call("ZCOLSTRING", {morv::ref(code)}).text());
+}
 inline std::string decode(std::string_view code) {
     Value variable = text(code);
     return decode(variable);

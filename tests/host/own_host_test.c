@@ -27,13 +27,21 @@ size_t morv_param_length(int n) { return morv_param_type(n) & 1 ? args[n - 1].le
 int16_t morv_param_int(int n) { return morv_param_type(n) & 2 ? (int16_t)args[n - 1].number : 0; }
 int morv_param_logical(int n) { return morv_param_type(n) & 4 ? args[n - 1].truth : 0; }
 void morv_return_nil(void) {}
-void morv_return_int(int16_t v) { result_type = 2; result_number = v; }
-void morv_return_logical(int v) { result_type = 4; result_number = v; }
+void morv_return_int(int16_t v) {
+    result_type = 2;
+    result_number = v;
+}
+void morv_return_logical(int v) {
+    result_type = 4;
+    result_number = v;
+}
 void morv_return_string(const char *p) {
     result_type = 1;
     strncpy(result_text, p, sizeof result_text - 1);
 }
-void morv_copy_string(char *d, const char *s) { while ((*d++ = *s++) != '\0') {} }
+void morv_copy_string(char *d, const char *s) {
+    while ((*d++ = *s++) != '\0') {}
+}
 void morv_copy_bounded(char *d, const char *s, uint16_t n) {
     uint16_t i = 0;
     for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
@@ -73,7 +81,8 @@ int main(void) {
     find("ZISCOLOR")();
     args[0] = (arg){1 + 32, code, 7, 0, 0};
     find("ZCOLSTRING")();
-    expect(result_type == 1 && strcmp(result_text, "4>3>10Y") == 0, "ZCOLSTRING returns the old code");
+    expect(result_type == 1 && strcmp(result_text, "4>3>10Y") == 0,
+           "ZCOLSTRING returns the old code");
 
     arg_count = 0;
     find("ZCDEFAULT")();

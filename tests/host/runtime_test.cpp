@@ -26,8 +26,13 @@ struct Seen {
 Seen seen;
 
 void probe() {
-    seen = {morv_param_count(), morv_param_type(1), morv_param_logical(1), morv_param_int(1), morv_param_length(1),
-            morv_param_string(1) != nullptr, false};
+    seen = {morv_param_count(),
+            morv_param_type(1),
+            morv_param_logical(1),
+            morv_param_int(1),
+            morv_param_length(1),
+            morv_param_string(1) != nullptr,
+            false};
     if (char *s = morv_param_string(1)) seen.nul_behind = s[morv_param_length(1)] == '\0';
 }
 
@@ -75,8 +80,9 @@ TEST(ParamType, ReportsEveryTypeAndByReference) {
         Value value;
         int type;
     } cases[] = {
-        {Value(), 0},          {Value::character("a"), 1}, {Value::numeric(1), 2},
-        {Value::logical(true), 4}, {Value::date(), 8},      {Value::alias(), 16},
+        {Value(), 0},           {Value::character("a"), 1},
+        {Value::numeric(1), 2}, {Value::logical(true), 4},
+        {Value::date(), 8},     {Value::alias(), 16},
         {Value::memo("m"), 65}, {Value::array(), 512},
     };
     for (const Case &c : cases) {
@@ -108,8 +114,8 @@ TEST(ParamAccessors, AreDefinedOnlyForTheirOwnTypes) {
 }
 
 TEST(Strings, HaveTheirLengthWithNulsInsideAndANulBehind) {
-    for (std::string_view text : {std::string_view(""), std::string_view("abc"),
-                                  std::string_view("a\0b\0", 4)}) {
+    for (std::string_view text :
+         {std::string_view(""), std::string_view("abc"), std::string_view("a\0b\0", 4)}) {
         Seen s = probe_with({Value::character(text)});
         EXPECT_EQ(s.length, text.size());
         EXPECT_TRUE(s.nul_behind);
@@ -135,11 +141,22 @@ TEST(Strings, ByValueIsACopyAndByReferenceIsTheVariable) {
 
 void return_each() {
     switch (morv_param_int(1)) {
-    case 1: morv_return_int(-40); break;
-    case 2: morv_return_string("ab\0cd"); break;
-    case 3: morv_return_logical(1); break;
-    case 4: morv_return_int(7); morv_return_nil(); break;  // return_nil keeps a result already set
-    default: morv_return_nil(); break;
+        case 1:
+            morv_return_int(-40);
+            break;
+        case 2:
+            morv_return_string("ab\0cd");
+            break;
+        case 3:
+            morv_return_logical(1);
+            break;
+        case 4:
+            morv_return_int(7);
+            morv_return_nil();
+            break;  // return_nil keeps a result already set
+        default:
+            morv_return_nil();
+            break;
     }
 }
 

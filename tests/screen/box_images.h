@@ -13,8 +13,7 @@
 namespace box_images {
 
 // Code page 437's box-drawing characters 0xB3 to 0xDA in code order, three UTF-8 bytes each.
-constexpr std::string_view box_glyphs =
-    "│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌";
+constexpr std::string_view box_glyphs = "│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌";
 constexpr unsigned first_box = 0xB3;
 static_assert(box_glyphs.size() == 40 * 3);
 

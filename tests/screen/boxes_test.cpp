@@ -7,8 +7,11 @@
 
 #include <morv/host.h>
 #include <morv/runtime.h>
+
 #include "tests/screen/box_images.h"
 
+// The expected images below are written row under row, one string literal a row: keep them so.
+// clang-format off
 namespace {
 
 using namespace std::string_literals;
@@ -423,3 +426,4 @@ TEST(Zscrframe, WritesOnlyInsideTheImage) {
 }
 
 }  // namespace
+// clang-format on

@@ -8,6 +8,7 @@
 
 #include <morv/host.h>
 #include <morv/runtime.h>
+
 #include "tests/screen/box_images.h"
 
 namespace {
@@ -105,13 +106,23 @@ TEST(Sswitch, SubstitutesByTheFirstMatchingPair) {
         {image, {{'A', 'B'}, {'A', 'C'}}, cells("abcdef", "BBBBCD"), "the earlier pair wins"},
         {image, {{'A', 'B'}, {'B', 'C'}}, cells("abcdef", "BCBCCD"), "pairs do not chain"},
         {image, {{'A', 'A'}, {'A', 'B'}}, image, "from = to keeps the attribute"},
-        {image, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {'D', 'Z'}}, cells("abcdef", "ABABCZ"),
+        {image,
+         {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {'D', 'Z'}},
+         cells("abcdef", "ABABCZ"),
          "the sixth pair counts"},
-        {image, {{'A', 0x100 + 'q'}, {'B', -1}}, cells("abcdef", "q\xFFq\xFF" "CD"),
+        {image,
+         {{'A', 0x100 + 'q'}, {'B', -1}},
+         cells("abcdef",
+               "q\xFFq\xFF"
+               "CD"),
          "the to values' low 8 bits"},
-        {cells("ABAB", "ABAB"), {{'A', 'x'}, {'B', 'y'}}, cells("ABAB", "xyxy"),
+        {cells("ABAB", "ABAB"),
+         {{'A', 'x'}, {'B', 'y'}},
+         cells("ABAB", "xyxy"),
          "characters equal to a from value stay"},
-        {"aAbB\0CcD"s, {{'A', 'x'}, {'B', 'y'}, {'C', 'z'}, {'D', 'w'}}, "axby\0CcD"s,
+        {"aAbB\0CcD"s,
+         {{'A', 'x'}, {'B', 'y'}, {'C', 'z'}, {'D', 'w'}},
+         "axby\0CcD"s,
          "a NUL character ends the pass"},
         {"aAb\0cAdA"s, {{'A', 'x'}}, "axb\0cAdA"s, "a NUL attribute ends the pass"},
         {"\0AbAcA"s, {{'A', 'x'}}, "\0AbAcA"s, "a first character 0 changes nothing"},
@@ -125,9 +136,16 @@ TEST(Sswitch, BlinkingAttributesMatchTheirNumberAndItsSignedForm) {
         {image, {{143, 'x'}}, cells("abcd", "x\x0Fx\x05"), "143 names 0x8F"},
         {image, {{-113, 'x'}}, cells("abcd", "x\x0Fx\x05"), "-113, 0x8F as a signed byte, too"},
         {image, {{399, 'x'}}, image, "399 has the low 8 bits 0x8F but names no attribute"},
-        {image, {{15, 'x'}}, cells("abcd", "\x8F" "x\x8F\x05"), "15 names 0x0F only"},
+        {image,
+         {{15, 'x'}},
+         cells("abcd",
+               "\x8F"
+               "x\x8F\x05"),
+         "15 names 0x0F only"},
         {image, {{-241, 'x'}, {261, 'y'}}, image, "below 0x80 the comparison is plain equality"},
-        {image, {{'x', 'y'}, {143, 'z'}, {-113, 'w'}}, cells("abcd", "z\x0Fz\x05"),
+        {image,
+         {{'x', 'y'}, {143, 'z'}, {-113, 'w'}},
+         cells("abcd", "z\x0Fz\x05"),
          "the first pair naming it wins"},
     });
 }

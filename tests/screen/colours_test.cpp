@@ -7,6 +7,8 @@
 
 #include <morv/runtime.h>
 
+// The expected images below are written row under row, one string literal a row: keep them so.
+// clang-format off
 namespace {
 
 using morv::ref;
@@ -238,3 +240,4 @@ TEST(Zextracts, CopiesTheCharactersOfCells) {
 }
 
 }  // namespace
+// clang-format on

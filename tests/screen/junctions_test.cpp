@@ -7,6 +7,7 @@
 #include <string>
 
 #include <morv/runtime.h>
+
 #include "screen/strokes.h"
 
 namespace {
@@ -77,7 +78,9 @@ std::string around(char up, char right, char down, char left, char centre = blan
     return image;
 }
 
-std::string calc_graph(std::initializer_list<morv::Argument> args) { return std::string(morv::call("ZCALCGRAPH", args).text()); }
+std::string calc_graph(std::initializer_list<morv::Argument> args) {
+    return std::string(morv::call("ZCALCGRAPH", args).text());
+}
 std::string calc_graph(const std::string &image) { return calc_graph({Value::character(image)}); }
 
 double qurgg(double arm_code) { return morv::call("QURGG", {Value::numeric(arm_code)}).number(); }
@@ -89,10 +92,13 @@ TEST(Junctions, ArmCodeAndCharacter) {
         double character;
         const char *why;
     } cases[] = {
-        {around('\xB3', '\xCD', '\xB3', '\xCD'), "1212", -40, "single vertical across double horizontal: ╪"},
-        {around(blank, '\xCD', '\xB3', '\xCD'), "0212", -47, "single line ending on a double edge from below: ╤"},
+        {around('\xB3', '\xCD', '\xB3', '\xCD'), "1212", -40,
+         "single vertical across double horizontal: ╪"},
+        {around(blank, '\xCD', '\xB3', '\xCD'), "0212", -47,
+         "single line ending on a double edge from below: ╤"},
         {around(blank, '\xC4', '\xB3', blank), "0110", -38, "corner: ┌"},
-        {around('\xB3', blank, '\xBA', blank), "1020", 32, "single up, double down: no such character"},
+        {around('\xB3', blank, '\xBA', blank), "1020", 32,
+         "single up, double down: no such character"},
         {around(blank, blank, blank, blank), "0000", 32, "no box characters"},
         {around('\xB3', blank, blank, blank), "1000", 32, "single arm up: no half lines"},
         {around(blank, '\xC4', blank, blank), "0100", 32, "single arm right"},
@@ -100,7 +106,8 @@ TEST(Junctions, ArmCodeAndCharacter) {
         {around(blank, blank, blank, '\xC4'), "0001", 32, "single arm left"},
         {around('\xB3', blank, '\xBA', '\xC4'), "1021", 32, "single up, double down, single left"},
         {around(blank, '\xC4', blank, '\xCD'), "0102", 32, "single right, double left"},
-        {around(blank, '\xC4', blank, '\xC4', '\xC5'), "0101", -60, "the centre (┼ here) does not matter: ─"},
+        {around(blank, '\xC4', blank, '\xC4', '\xC5'), "0101", -60,
+         "the centre (┼ here) does not matter: ─"},
         {around('\xC0', blank, blank, blank), "0000", 32, "└ above has no down stroke"},
         {around('\xC5', '\xC5', '\xC5', '\xC5'), "1111", -59, "┼ on every side: ┼"},
         {around('\xCE', '\xCE', '\xCE', '\xCE'), "2222", -50, "╬ on every side: ╬"},
@@ -140,7 +147,10 @@ TEST(Junctions, EveryCharacterOnEverySide) {
     struct Side {
         size_t byte;
         int facing_place;  // the neighbour's arm toward the cell, as a decimal place of its arm code
-    } sides[] = {{2, 10}, {10, 1}, {14, 1000}, {6, 100}};  // above: down; right: left; below: up; left: right
+    } sides[] = {{2, 10},
+                 {10, 1},
+                 {14, 1000},
+                 {6, 100}};  // above: down; right: left; below: up; left: right
     for (int code = 0; code < 256; ++code)
         for (size_t arm = 0; arm < 4; ++arm) {
             int digit = 0;
@@ -223,7 +233,8 @@ TEST(Strokes, ClassifierResults) {
     using namespace morv::screen;
     EXPECT_EQ(in_set(stroke_sets[0].codes, 0xB3), 26);
     EXPECT_EQ(in_set(stroke_sets[0].codes, 0xBA), 13);
-    EXPECT_EQ(in_set(stroke_sets[0].codes, static_cast<int16_t>(0xDA - 256)), 26) << "sign-extended byte";
+    EXPECT_EQ(in_set(stroke_sets[0].codes, static_cast<int16_t>(0xDA - 256)), 26)
+        << "sign-extended byte";
 
     struct Case {
         int code;

@@ -25,7 +25,8 @@ void expect_target(Value &target, const std::string &expected) {
 std::string strip_after(std::string strip, int current, int highlight) {
     for (int k = 0; k < 38; ++k) {
         const int code = current - 18 + k;
-        strip[static_cast<size_t>(4 * k)] = static_cast<char>(code >= 127 && code <= 254 ? code : ' ');
+        strip[static_cast<size_t>(4 * k)] =
+            static_cast<char>(code >= 127 && code <= 254 ? code : ' ');
     }
     strip[73] = static_cast<char>(highlight);
     return strip;
@@ -53,7 +54,8 @@ TEST(Setglist, ShowsTheCodesAroundTheCurrentOne) {
         std::string expected = strip;
         for (int k = 0; k < 38; ++k) {
             const bool shown = k >= c.first_shown && k <= c.last_shown;
-            expected[static_cast<size_t>(4 * k)] = shown ? static_cast<char>(c.current - 18 + k) : ' ';
+            expected[static_cast<size_t>(4 * k)] =
+                shown ? static_cast<char>(c.current - 18 + k) : ' ';
         }
         expected[73] = '\x70';
         expect_target(image, expected);
@@ -75,11 +77,14 @@ TEST(Setglist, WritesOnlyInsideTheStrip) {
         Value expected;
         const char *why;
     } cases[] = {
-        {Value::character(std::string(74, untouched)), Value::character(strip_after(std::string(150, untouched), 200, 0x70).substr(0, 74)),
+        {Value::character(std::string(74, untouched)),
+         Value::character(strip_after(std::string(150, untouched), 200, 0x70).substr(0, 74)),
          "74 bytes end with the highlight"},
-        {Value::character(std::string(73, untouched)), Value::character(strip_after(std::string(150, untouched), 200, 0x70).substr(0, 73)),
+        {Value::character(std::string(73, untouched)),
+         Value::character(strip_after(std::string(150, untouched), 200, 0x70).substr(0, 73)),
          "73 bytes: no highlight, slots 0 to 18"},
-        {Value::character(std::string(9, untouched)), Value::character(strip_after(std::string(150, untouched), 200, 0x70).substr(0, 9)),
+        {Value::character(std::string(9, untouched)),
+         Value::character(strip_after(std::string(150, untouched), 200, 0x70).substr(0, 9)),
          "9 bytes: slots 0 to 2"},
         {Value::character(""), Value::character(""), "an empty strip"},
         {number(1), number(1), "a strip that is not a string"},
@@ -135,9 +140,12 @@ TEST(Zccombos, WritesOnlyInsideTheChart) {
         Value expected;
         const char *why;
     } cases[] = {
-        {Value::character(std::string(100, untouched)), Value::character(full.substr(0, 100)), "row 0 and the first square of row 1"},
-        {Value::character(std::string(91, untouched)), Value::character(full.substr(0, 91)), "the last square of row 0 without its attribute"},
-        {Value::character(std::string(763, untouched)), Value::character(full.substr(0, 763)), "one byte short"},
+        {Value::character(std::string(100, untouched)), Value::character(full.substr(0, 100)),
+         "row 0 and the first square of row 1"},
+        {Value::character(std::string(91, untouched)), Value::character(full.substr(0, 91)),
+         "the last square of row 0 without its attribute"},
+        {Value::character(std::string(763, untouched)), Value::character(full.substr(0, 763)),
+         "one byte short"},
         {Value::character(""), Value::character(""), "an empty chart"},
         {number(1), number(1), "a chart that is not a string"},
         {Value(), Value(), "NIL for the chart"},

@@ -117,7 +117,8 @@ inline Expected expected_zstrrchar(std::string_view storage, int code, int n) {
     if (steps.end == End::finished) return {steps.storage, prefix + "the steps end"};
     if (steps.end == End::step_cap) return {steps.storage, prefix + "the steps converge"};
     const size_t length = std::min(storage.find('\0'), storage.size());
-    std::string padded = std::string(storage.substr(0, length)) + long_fill + std::string(storage.substr(length));
+    std::string padded =
+        std::string(storage.substr(0, length)) + long_fill + std::string(storage.substr(length));
     steps = zstrrchar(padded, code, n, fill);
     if (steps.end == End::outside) return {steps.storage, "the steps leave the text"};
     return {steps.storage.substr(0, length) + steps.storage.substr(length + static_cast<size_t>(w)),
@@ -127,9 +128,12 @@ inline Expected expected_zstrrchar(std::string_view storage, int code, int n) {
 inline Expected expected_zstrrstr(std::string_view storage, int code1, int code2) {
     Outcome steps = zstrrstr(storage, code1, code2);
     switch (steps.end) {
-    case End::finished: return {steps.storage, "the steps end"};
-    case End::step_cap: return {steps.storage, "the steps converge"};
-    case End::outside: break;
+        case End::finished:
+            return {steps.storage, "the steps end"};
+        case End::step_cap:
+            return {steps.storage, "the steps converge"};
+        case End::outside:
+            break;
     }
     return {steps.storage, "the steps leave the text"};
 }

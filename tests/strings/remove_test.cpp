@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <morv/runtime.h>
+
 #include "tests/strings/literal_remove.h"
 
 namespace morv::literal {
@@ -33,13 +34,18 @@ constexpr int space = ' ';
 // Calls a routine on a by-reference copy of `text` and gives what became of the variable.
 std::string edit(std::string_view routine, std::string_view text, double code1, double code2) {
     Value variable = Value::character(text);
-    Value result = morv::call(routine, {morv::ref(variable), Value::numeric(code1), Value::numeric(code2)});
+    Value result =
+        morv::call(routine, {morv::ref(variable), Value::numeric(code1), Value::numeric(code2)});
     EXPECT_EQ(result, Value()) << "the result is NIL";
     return std::string(variable.text());
 }
 
-std::string zstrrchar(std::string_view text, double code, double n) { return edit("ZSTRRCHAR", text, code, n); }
-std::string zstrrstr(std::string_view text, double code1, double code2) { return edit("ZSTRRSTR", text, code1, code2); }
+std::string zstrrchar(std::string_view text, double code, double n) {
+    return edit("ZSTRRCHAR", text, code, n);
+}
+std::string zstrrstr(std::string_view text, double code1, double code2) {
+    return edit("ZSTRRSTR", text, code1, code2);
+}
 
 std::string spaces(int64_t n) { return std::string(static_cast<size_t>(n), ' '); }
 
@@ -66,8 +72,15 @@ TEST(Zstrrchar, RemovesEachOccurrenceWithTheCharactersAfterIt) {
         {"a^b\0^c"sv, caret, 0, "ab \0^c"sv, "nothing behind an embedded NUL is scanned or moved"},
         {"\0^a"sv, caret, 0, "\0^a"sv, "a text that starts with its NUL"},
         {"a b", 0, 0, "a b", "code 0 matches nothing"},
-        {"a\xC4" "b", 196, 0, "a\xC4" "b", "196 matches nothing: bytes are signed"},
-        {"a\xC4" "b", -60, 0, "ab ", "-60 matches 0xC4"},
+        {"a\xC4"
+         "b",
+         196, 0,
+         "a\xC4"
+         "b",
+         "196 matches nothing: bytes are signed"},
+        {"a\xC4"
+         "b",
+         -60, 0, "ab ", "-60 matches 0xC4"},
         {"\x80\x7F", -128, 0, "\x7F ", "the smallest signed byte"},
         {"\x80\x7F", 127, 0, "\x80 ", "the largest"},
     };
@@ -125,21 +138,46 @@ TEST(Removal, EndsSoundlyWhereTheStepsWouldNot) {
         {"ZSTRRCHAR", "a b c", space, 0, "abc  ", End::step_cap, "abc  ",
          "the code of the space: the text the steps keep rewriting"},
         {"ZSTRRCHAR", "a b c", space, 1, "a    ", End::step_cap, "a    ", "the space with a count"},
-        {"ZSTRRCHAR", "ab^c", caret, 3, "ab  ", End::outside, {}, "too near the end: the rest of the text goes"},
+        {"ZSTRRCHAR",
+         "ab^c",
+         caret,
+         3,
+         "ab  ",
+         End::outside,
+         {},
+         "too near the end: the rest of the text goes"},
         {"ZSTRRCHAR", "^", caret, 1, " ", End::outside, {}, "a one-character text"},
-        {"ZSTRRCHAR", "^ab\0xyz"sv, caret, 5, "   \0xyz"s, End::outside, {}, "the rest ends at the embedded NUL"},
+        {"ZSTRRCHAR",
+         "^ab\0xyz"sv,
+         caret,
+         5,
+         "   \0xyz"s,
+         End::outside,
+         {},
+         "the rest ends at the embedded NUL"},
         {"ZSTRRCHAR", "x^y", caret, 32767, "x  ", End::outside, {}, "the largest count"},
-        {"ZSTRRCHAR", "^0123456789AB", caret, 10, "AB           ", End::finished, "AB          \0"sv,
-         "a count of 10: spaces, not the NUL the ten-space fill leaves"},
+        {"ZSTRRCHAR", "^0123456789AB", caret, 10, "AB           ", End::finished,
+         "AB          \0"sv, "a count of 10: spaces, not the NUL the ten-space fill leaves"},
         {"ZSTRRCHAR", "^0123456789ABCDEFGHIx", caret, 19, "x" + twenty, End::finished,
          "x          \0\0\0\0\0\0\0\0\0\0"sv, "a count of 19"},
-        {"ZSTRRCHAR", "a^b", caret, -1, "a^b", End::step_cap, "a^b", "a count of -1 removes nothing"},
-        {"ZSTRRCHAR", "a^bcd", caret, -3, "a^bcd", End::outside, {}, "a count below -1 removes nothing"},
-        {"ZSTRRSTR", "a  b  c", space, space, "ac     ", End::step_cap, "ac     ", "both codes the space"},
+        {"ZSTRRCHAR", "a^b", caret, -1, "a^b", End::step_cap, "a^b",
+         "a count of -1 removes nothing"},
+        {"ZSTRRCHAR",
+         "a^bcd",
+         caret,
+         -3,
+         "a^bcd",
+         End::outside,
+         {},
+         "a count below -1 removes nothing"},
+        {"ZSTRRSTR", "a  b  c", space, space, "ac     ", End::step_cap, "ac     ",
+         "both codes the space"},
         {"ZSTRRSTR", "<<a  b  ", space, space, "<<a     ", End::step_cap, "<<a     ",
          "both the space, a span up to the end"},
-        {"ZSTRRSTR", "ab  ", space, space, "ab  ", End::finished, "ab  ", "both the space, one marker only"},
-        {"ZSTRRSTR", "    ", space, space, "    ", End::step_cap, "    ", "both the space, nothing but spaces"},
+        {"ZSTRRSTR", "ab  ", space, space, "ab  ", End::finished, "ab  ",
+         "both the space, one marker only"},
+        {"ZSTRRSTR", "    ", space, space, "    ", End::step_cap, "    ",
+         "both the space, nothing but spaces"},
     };
     for (const Decision &c : cases) {
         SCOPED_TRACE(c.why);
@@ -158,7 +196,8 @@ TEST(Removal, EditsOnlyACharacterVariableAndOnlyInPlace) {
     for (std::string_view routine : {"ZSTRRCHAR"sv, "ZSTRRSTR"sv}) {
         SCOPED_TRACE(routine);
         Value by_value = Value::character("<<^x<<");
-        EXPECT_EQ(morv::call(routine, {by_value, Value::numeric(less), Value::numeric(less)}), Value());
+        EXPECT_EQ(morv::call(routine, {by_value, Value::numeric(less), Value::numeric(less)}),
+                  Value());
         EXPECT_EQ(by_value.text(), "<<^x<<") << "a by-value argument: the caller sees no change";
 
         Value memo = Value::memo("<<^x<<");
@@ -168,13 +207,16 @@ TEST(Removal, EditsOnlyACharacterVariableAndOnlyInPlace) {
         // No text, or one of another type: nothing happens and the call returns NIL.
         EXPECT_EQ(morv::call(routine), Value());
         for (Value other : {Value::numeric(60), Value::logical(true), Value(), Value::array()}) {
-            EXPECT_EQ(morv::call(routine, {morv::ref(other), Value::numeric(less), Value::numeric(less)}), Value());
+            EXPECT_EQ(
+                morv::call(routine, {morv::ref(other), Value::numeric(less), Value::numeric(less)}),
+                Value());
             EXPECT_EQ(other.text(), "");
         }
 
         Value codes_missing = Value::character("a\0b"sv);
         morv::call(routine, {morv::ref(codes_missing)});
-        EXPECT_EQ(codes_missing.text(), "a\0b"sv) << "missing codes count as 0, which matches nothing";
+        EXPECT_EQ(codes_missing.text(), "a\0b"sv)
+            << "missing codes count as 0, which matches nothing";
     }
     Value code_as_text = Value::character("a^b");
     morv::call("ZSTRRCHAR", {morv::ref(code_as_text), Value::character("^"), Value::numeric(0)});
@@ -220,8 +262,9 @@ TEST(Zstrrchar, MatchesTheLiteralStepsOnGeneratedTexts) {
                 << "code " << code << ", n " << n << ", " << rule << ", text \"" << text << '"';
         }
     }
-    for (const char *rule : {"the steps end", "the steps converge", "too near the end",
-                             "count of 10 or more, spaces: the steps end", "count below 0: unchanged"})
+    for (const char *rule :
+         {"the steps end", "the steps converge", "too near the end",
+          "count of 10 or more, spaces: the steps end", "count below 0: unchanged"})
         EXPECT_GT(rules[rule], 0) << "the texts reach the rule: " << rule;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <morv/runtime.h>
+
 #include "workstation/services.h"
 
 namespace {
@@ -70,8 +71,8 @@ std::string banner_bytes(const Record &r) { return std::string(r.begin() + 7, r.
 uint16_t ticks(const Record &r) { return static_cast<uint16_t>(r[22] | r[23] << 8); }
 bool banner_page(const Record &r) { return (r[1] & 0x80) != 0; }
 
-constexpr Record record_at_load = {0, 0x60, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr Record record_at_load = {0, 0x60, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 TEST_F(Workstation, RecordStartsAtItsLoadValues) {
     EXPECT_EQ(setspool({number(0), number(0)}), record_at_load);
@@ -90,7 +91,7 @@ TEST_F(Workstation, ArgumentsChangeOnlyTheirFields) {
     expected[1] = 0xE0;  // banner page
     expected[3] = 5;     // server printer
     std::copy_n("REPORT", 6, expected.begin() + 7);
-    expected[21] = 2;    // local printer
+    expected[21] = 2;     // local printer
     expected[22] = 0x34;  // time-out, little-endian
     expected[23] = 0x12;
     EXPECT_EQ(r, expected);
@@ -120,7 +121,8 @@ TEST_F(Workstation, BannerIsCutAt13AndAlwaysEndsWithANul) {
     } cases[] = {
         {text("ABCDEFGHIJKLMNOPQ"), true, "ABCDEFGHIJKLM\0"sv, "cut to its first 13"},
         {text("XY"), true, "XY\0\0\0\0\0\0\0\0\0\0\0\0"sv, "bytes 7 to 20 cleared first"},
-        {text(""), false, "XY\0\0\0\0\0\0\0\0\0\0\0\0"sv, "empty: bit 7 cleared, the earlier text kept"},
+        {text(""), false, "XY\0\0\0\0\0\0\0\0\0\0\0\0"sv,
+         "empty: bit 7 cleared, the earlier text kept"},
         {text("1234567890123"), true, "1234567890123\0"sv, "exactly 13"},
         {text("A\0BC"sv), true, "A\0\0\0\0\0\0\0\0\0\0\0\0\0"sv, "the text ends at its first NUL"},
         {text("\0BC"sv), false, "A\0\0\0\0\0\0\0\0\0\0\0\0\0"sv, "a NUL first is an empty text"},
@@ -137,7 +139,8 @@ TEST_F(Workstation, BannerIsCutAt13AndAlwaysEndsWithANul) {
     }
     Value by_reference = text("REF");
     Record r = setspool({number(0), number(0), number(0), morv::ref(by_reference), number(9)});
-    EXPECT_EQ(banner_bytes(r), "REF\0\0\0\0\0\0\0\0\0\0\0"sv) << "by reference, and a fifth argument ignored";
+    EXPECT_EQ(banner_bytes(r), "REF\0\0\0\0\0\0\0\0\0\0\0"sv)
+        << "by reference, and a fifth argument ignored";
     EXPECT_EQ(by_reference.text(), "REF");
 }
 
@@ -163,7 +166,8 @@ TEST_F(Workstation, NumericArgumentsKeepTheirLowByteAndOthersCountAsZero) {
         EXPECT_EQ(r[21], c.stored) << "local printer";
         EXPECT_EQ(r[3], c.stored) << "server printer";
     }
-    Record r = setspool({morv::ref(by_reference), morv::ref(by_reference), morv::ref(by_reference)});
+    Record r =
+        setspool({morv::ref(by_reference), morv::ref(by_reference), morv::ref(by_reference)});
     EXPECT_EQ(r[21], 7) << "a numeric passed by reference counts as numeric";
     EXPECT_EQ(r[3], 7);
     EXPECT_EQ(ticks(r), 7);
@@ -173,7 +177,8 @@ TEST_F(Workstation, SetspoolReportsTheServicesAnswer) {
     backend.flags_result = 0;
     EXPECT_EQ(morv::call("_SETSPOOL", {number(0), number(0)}), Value::logical(false));
     backend.flags_result = 2;
-    EXPECT_EQ(morv::call("_SETSPOOL", {number(0), number(0)}), Value::logical(true)) << "any nonzero is success";
+    EXPECT_EQ(morv::call("_SETSPOOL", {number(0), number(0)}), Value::logical(true))
+        << "any nonzero is success";
     EXPECT_EQ(backend.records.size(), 2u);
 }
 
@@ -234,7 +239,8 @@ TEST(DefaultBackend, IsAWorkstationWithoutANetworkShell) {
 }
 
 TEST(DefaultBackend, FillsInWhatABackendLeavesUnset) {
-    const morv_services only_connection = {[]() -> uint8_t { return 9; }, nullptr, nullptr, nullptr};
+    const morv_services only_connection = {[]() -> uint8_t { return 9; }, nullptr, nullptr,
+                                           nullptr};
     morv_set_services(&only_connection);
     EXPECT_EQ(morv::call("STATION"), number(9));
     EXPECT_EQ(morv::call("ZDISPCOMB"), number(8));
