@@ -6,7 +6,7 @@
 namespace {
 
 constexpr morv_routine table[] = {
-#define MORV_ROUTINE(xbase_name, c_name) {#xbase_name, morv_##c_name},
+#define MORV_ROUTINE(xbase_name, c_name, writes) {#xbase_name, morv_##c_name},
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 };

@@ -21,7 +21,10 @@ typedef struct morv_routine {
 /* Every routine, in the order of routines.def; *count receives their number when count is not NULL. */
 const morv_routine *morv_routines(size_t *count);
 
-#define MORV_ROUTINE(xbase_name, c_name) void morv_##c_name(void);
+/* The argument position n in the `writes` column of routines.def. */
+#define MORV_ARG(n) (1u << (n))
+
+#define MORV_ROUTINE(xbase_name, c_name, writes) void morv_##c_name(void);
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 

@@ -1,0 +1,146 @@
+/* host.c: host.h over Harbour's extension API, and one Harbour function per routine.
+ *
+ * A routine's arguments are the items of the Harbour call under way. The strings that a routine
+ * writes into (the `writes` column of routines.def) are made writable once, as the call starts:
+ * a by-reference string through hb_itemGetWriteCL on the variable it refers to, so that the
+ * variable changes in place, keeps its length, and no other value that shared its string
+ * changes; a by-value string as a private copy, dropped when the call ends, so that the caller
+ * never sees it changed. Every other string is handed over as Harbour holds it and only read. */
+#include <math.h>
+#include <string.h>
+
+#include <morv/host.h>
+#include <morv/routines.h>
+
+#include "hbapi.h"
+#include "hbapiitm.h"
+
+/* The highest argument position that the `writes` column can name. */
+#define LAST_WRITABLE 31
+
+typedef struct call_frame {
+    char *text[LAST_WRITABLE + 1]; /* writable storage of each written string argument */
+    HB_SIZE length[LAST_WRITABLE + 1];
+    unsigned copied; /* positions whose storage is a private copy */
+} call_frame;
+
+static _Thread_local call_frame *current;
+
+/* Argument n, its reference resolved; NULL beyond the arguments passed. */
+static PHB_ITEM argument(int n) {
+    return n >= 1 && n <= hb_pcount() ? hb_param(n, HB_IT_ANY) : NULL;
+}
+
+static int written(int n) {
+    return current != NULL && n >= 1 && n <= LAST_WRITABLE && current->text[n] != NULL;
+}
+
+static int type_flags(PHB_ITEM item) {
+    HB_TYPE type = hb_itemType(item);
+    if (type & HB_IT_STRING) return (type & HB_IT_MEMOFLAG) ? MORV_MEMO : MORV_CHARACTER;
+    if (type & HB_IT_NUMERIC) return MORV_NUMERIC;
+    if (type & HB_IT_LOGICAL) return MORV_LOGICAL;
+    if (type & HB_IT_DATETIME) return MORV_DATE;
+    /* An object is an array to Harbour; to the routines it is a value of no type. */
+    if ((type & HB_IT_ARRAY) && !hb_arrayIsObject(item)) return MORV_ARRAY;
+    return MORV_NIL; /* NIL, code blocks, hashes, objects, pointers, symbols */
+}
+
+int morv_param_count(void) { return hb_pcount(); }
+
+int morv_param_type(int n) {
+    PHB_ITEM item = argument(n);
+    if (item == NULL) return MORV_NIL;
+    return type_flags(item) | (HB_ISBYREF(n) ? MORV_BY_REFERENCE : 0);
+}
+
+char *morv_param_string(int n) {
+    PHB_ITEM item = argument(n);
+    if (item == NULL || !HB_IS_STRING(item)) return NULL;
+    if (written(n)) return current->text[n];
+    return (char *)hb_itemGetCPtr(item); /* read only: the routine does not write it */
+}
+
+size_t morv_param_length(int n) {
+    PHB_ITEM item = argument(n);
+    if (item == NULL || !HB_IS_STRING(item)) return 0;
+    return written(n) ? current->length[n] : hb_itemGetCLen(item);
+}
+
+int16_t morv_param_int(int n) {
+    PHB_ITEM item = argument(n);
+    if (item == NULL || !HB_IS_NUMERIC(item)) return 0;
+    /* An integer keeps its exact low 16 bits, even beyond the 53 bits that a double holds. */
+    if (HB_IS_NUMINT(item)) return (int16_t)(uint16_t)hb_itemGetNInt(item);
+    double number = hb_itemGetND(item);
+    if (!isfinite(number)) return 0;
+    /* fmod is exact, so even a value far beyond 64 bits keeps its true low 16 bits. */
+    double low = fmod(trunc(number), 65536.0);
+    return (int16_t)(uint16_t)(int32_t)low;
+}
+
+int morv_param_logical(int n) {
+    PHB_ITEM item = argument(n);
+    return item != NULL && HB_IS_LOGICAL(item) && hb_itemGetL(item) ? 1 : 0;
+}
+
+/* A Harbour function returns NIL unless it sets another result. */
+void morv_return_nil(void) {}
+
+void morv_return_int(int16_t v) { hb_retni(v); }
+
+void morv_return_string(const char *p) { hb_retc(p != NULL ? p : ""); }
+
+void morv_return_logical(int v) { hb_retl(v != 0); }
+
+void morv_copy_string(char *d, const char *s) {
+    /* Byte by byte from the front, so that d may lie before an overlapping s. */
+    while ((*d++ = *s++) != '\0') {}
+}
+
+void morv_copy_bounded(char *d, const char *s, uint16_t n) {
+    uint16_t i = 0;
+    for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
+    for (; i < n; ++i) d[i] = '\0';
+}
+
+size_t morv_string_length(const char *p) {
+    size_t n = 0;
+    if (p != NULL)
+        while (p[n] != '\0') ++n;
+    return n;
+}
+
+/* Runs a routine on the arguments of the Harbour call under way. */
+static void call(morv_routine_fn routine, unsigned writes) {
+    call_frame frame;
+    memset(&frame, 0, sizeof frame);
+    const int count = hb_pcount();
+    for (int n = 1; n <= count && n <= LAST_WRITABLE; ++n) {
+        PHB_ITEM item;
+        if ((writes & MORV_ARG(n)) == 0 || !HB_IS_STRING(item = hb_param(n, HB_IT_ANY))) continue;
+        if (HB_ISBYREF(n)) {
+            hb_itemGetWriteCL(item, &frame.text[n], &frame.length[n]);
+        } else {
+            /* The string and the NUL behind it. */
+            frame.length[n] = hb_itemGetCLen(item);
+            frame.text[n] = (char *)memcpy(hb_xgrab(frame.length[n] + 1), hb_itemGetCPtr(item),
+                                           frame.length[n] + 1);
+            frame.copied |= MORV_ARG(n);
+        }
+    }
+
+    call_frame *outer = current;
+    current = &frame;
+    routine();
+    current = outer;
+
+    for (int n = 1; n <= LAST_WRITABLE; ++n)
+        if (frame.copied & MORV_ARG(n)) hb_xfree(frame.text[n]);
+}
+
+/* HB_FUN_ZCOLSTRING and the others, each under the name xBase code calls it by. */
+#define MORV_ROUTINE(xbase_name, c_name, writes) \
+    HB_FUNC(xbase_name) { call(morv_##c_name, writes); }
+#include <morv/routines.def>
+#undef MORV_ROUTINE
