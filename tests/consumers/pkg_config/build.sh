@@ -1,0 +1,26 @@
+#!/bin/sh
+# A consumer of an installed morv through pkg-config, built as a user would build it by hand:
+#   build.sh PREFIX_LIBDIR OUT_DIR
+# with CC, CXX, CFLAGS, CXXFLAGS and LDFLAGS taken from the environment. Exits 77 (skipped) when
+# pkg-config is not installed.
+set -eu
+libdir=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+PKG_CONFIG=${PKG_CONFIG:-pkg-config}
+if ! command -v "$PKG_CONFIG" >/dev/null 2>&1; then
+    echo "pkg-config is not installed: nothing to test" >&2
+    exit 77
+fi
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+mkdir -p "$out"
+
+# shellcheck disable=SC2046 # the flags are words
+${CXX:-c++} -std=c++20 ${CXXFLAGS:-} -o "$out/consumer" "$here/../consumer.cpp" \
+    $("$PKG_CONFIG" --cflags --libs morv) ${LDFLAGS:-}
+# shellcheck disable=SC2046
+${CC:-cc} ${CFLAGS:-} -o "$out/own_host" "$here/../../host/own_host_test.c" \
+    $("$PKG_CONFIG" --cflags --libs morv-routines) ${LDFLAGS:-} -lm
+
+"$out/consumer"
+"$out/own_host"
