@@ -43,7 +43,7 @@ function(morv_add_test name)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/main.cpp ${ARG_UNPARSED_ARGUMENTS})
   morv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_load_state GTest::gtest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
 endfunction()
 
