@@ -34,15 +34,15 @@ function(morv_install)
 endfunction()
 
 # morv_add_test(NAME SOURCES... [LIBS libs...])
-# A GoogleTest binary under tests/main.cpp, which restores the library's load state before each
-# test. CTest runs it twice over: one entry per test case, each in a process of its own (a
+# A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
+# library's load state before each test. CTest runs it twice over: one entry per test case, each in a process of its own (a
 # failure names its case), and NAME_whole, the whole program in one process, shuffled and
 # repeated, so that no test comes to depend on what another leaves behind.
 function(morv_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/main.cpp ${ARG_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   morv_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_load_state GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_test_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
 endfunction()

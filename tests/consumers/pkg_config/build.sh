@@ -18,9 +18,14 @@ mkdir -p "$out"
 # shellcheck disable=SC2046 # the flags are words
 ${CXX:-c++} -std=c++20 ${CXXFLAGS:-} -o "$out/consumer" "$here/../consumer.cpp" \
     $("$PKG_CONFIG" --cflags --libs morv) ${LDFLAGS:-}
+# The routines are C++ behind a C interface: the host is compiled as C and linked by the C++
+# compiler, which brings the C++ runtime that the library may need (a sanitized one does).
 # shellcheck disable=SC2046
-${CC:-cc} ${CFLAGS:-} -o "$out/own_host" "$here/../../host/own_host_test.c" \
-    $("$PKG_CONFIG" --cflags --libs morv-routines) ${LDFLAGS:-} -lm
+${CC:-cc} ${CFLAGS:-} -c -o "$out/own_host.o" "$here/../../host/own_host_test.c" \
+    $("$PKG_CONFIG" --cflags morv-routines)
+# shellcheck disable=SC2046
+${CXX:-c++} -o "$out/own_host" "$out/own_host.o" $("$PKG_CONFIG" --libs morv-routines) \
+    ${LDFLAGS:-} -lm
 
 "$out/consumer"
 "$out/own_host"
