@@ -1,6 +1,6 @@
-# What `cmake --install` puts beside the libraries and programs: the public headers, the CMake
-# package (find_package(morv): morv::routines, morv::morv) and the pkg-config files (morv,
-# morv-routines).
+# What `cmake --install` puts beside the libraries and programs: the public headers, the routine
+# reference, the CMake package (find_package(morv): morv::routines, morv::morv) and the
+# pkg-config files (morv, morv-routines).
 include(CMakePackageConfigHelpers)
 
 set(MORV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/morv)
@@ -8,6 +8,8 @@ set(MORV_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The whole folder, so that every public header added to it is installed too.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/morv DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The routine reference, in share/doc/morv/en.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/en DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT morv-targets NAMESPACE morv:: FILE morv-targets.cmake DESTINATION ${MORV_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/morv-config.cmake.in
