@@ -35,9 +35,9 @@ endfunction()
 
 # morv_add_test(NAME SOURCES... [LIBS libs...])
 # A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
-# library's load state before each test. CTest runs it twice over: one entry per test case, each in a process of its own (a
-# failure names its case), and NAME_whole, the whole program in one process, shuffled and
-# repeated, so that no test comes to depend on what another leaves behind.
+# library's load state before each test. CTest runs it twice over: one entry per test case, each
+# in a process of its own (a failure names its case), and NAME_whole, the whole program in one
+# process, shuffled and repeated, so that no test comes to depend on what another leaves behind.
 function(morv_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
