@@ -1,11 +1,18 @@
-# make demo: build, then run the main job. make test: build and run every test through CTest.
+# make demo: build, then run the main job. make test: build with warnings as errors and run
+# every test through CTest. make install PREFIX=DIR: install the libraries, headers, programs,
+# CMake package and pkg-config files.
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all setup setup-clang configure build demo test test-sanitize fuzz-build fuzz format clean
+# The build's own progress lines, without make's "Entering directory" around every step.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all setup setup-clang configure build demo test install test-sanitize fuzz-build fuzz \
+  format clean
 
 all: build
 
@@ -15,32 +22,52 @@ PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
 # llvm-symbolizer for readable stack traces.
 CLANG_PACKAGES = clang-14 libclang-rt-14-dev llvm-14
 
+# $(call install_missing,PACKAGES,COMMANDS,LIBRARIES): with dpkg, installs the missing Debian
+# packages. Elsewhere it installs nothing: it names each command that is not on PATH (and fails
+# then) and the libraries that CMake will look for.
 define install_missing
-	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "installing: $$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then apt-get update -q && apt-get install -y -q $$missing; \
-	  else sudo apt-get update -q && sudo apt-get install -y -q $$missing; fi; \
+	@if command -v dpkg >/dev/null 2>&1; then \
+	  missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	  if [ -n "$$missing" ]; then \
+	    echo "installing: $$missing"; \
+	    if [ "$$(id -u)" = 0 ]; then apt-get update -q && apt-get install -y -q $$missing; \
+	    else sudo apt-get update -q && sudo apt-get install -y -q $$missing; fi; \
+	  fi; \
+	else \
+	  missing=$$(for c in $(2); do command -v $$c >/dev/null 2>&1 || echo $$c; done); \
+	  if [ -n "$$missing" ]; then \
+	    echo "no dpkg here, so nothing is installed; missing from PATH:" $$missing; \
+	    echo "install them with this system's package manager$(if $(3),; the build also needs $(3))"; \
+	    exit 1; \
+	  fi; \
+	  $(if $(3),echo "no dpkg here: the build also needs $(3); CMake says if one is missing";) \
 	fi
 endef
 
 setup:
-	$(call install_missing,$(PACKAGES))
+	$(call install_missing,$(PACKAGES),cmake c++ make,GoogleTest with GoogleMock and (optional) Google Benchmark)
 
 setup-clang: setup
-	$(call install_missing,$(CLANG_PACKAGES))
+	$(call install_missing,$(CLANG_PACKAGES),clang-14 clang++-14 llvm-symbolizer-14,)
 
+# Configures $(BUILD), keeping what an earlier configure chose unless WERROR_FLAG says otherwise:
+# make test turns -Werror on; make demo leaves it as it is (off in a fresh build).
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target embed
 	$(BUILD)/examples/embed
 
+test: WERROR_FLAG = -DMORV_WERROR=ON
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Sanitized builds: clang 14, every check fatal, stack traces symbolized.
 SANITIZE = address,undefined
@@ -58,7 +85,7 @@ FUZZ_JOBS ?= 1
 test-sanitize: setup-clang
 	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --progress -j $(JOBS)
 
 fuzz-build: setup-clang
 	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_FUZZ=ON -DMORV_TESTS=OFF $(CMAKE_FLAGS)

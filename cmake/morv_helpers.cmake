@@ -19,15 +19,32 @@ function(morv_target_defaults target)
     "$<$<COMPILE_LANGUAGE:C>:-Wall;-Wextra;-Wpedantic;$<$<BOOL:${MORV_WERROR}>:-Werror>>")
 endfunction()
 
-# morv_add_test(NAME SOURCES... [LIBS libs...] [ENVIRONMENT k=v...])
-# A GoogleTest binary registered with CTest, one CTest entry per test case, each in a process of
-# its own: tests that need the settings store as it is at load rely on that.
+# morv_install(targets...): installs libraries and programs (archives to CMAKE_INSTALL_LIBDIR,
+# programs to CMAKE_INSTALL_BINDIR) into the one export set, morv-targets, that the CMake package
+# is made from (cmake/morv_package.cmake); each becomes morv::<its EXPORT_NAME> there.
+function(morv_install)
+  if(NOT MORV_INSTALL)
+    return()
+  endif()
+  install(TARGETS ${ARGN} EXPORT morv-targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endfunction()
+
+# morv_add_test(NAME SOURCES... [LIBS libs...])
+# A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
+# library's load state before each test. CTest runs it twice over: one entry per test case, each
+# in a process of its own (a failure names its case), and NAME_whole, the whole program in one
+# process, shuffled and repeated, so that no test comes to depend on what another leaves behind.
 function(morv_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   morv_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_test_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+  add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
 endfunction()
 
 # morv_add_fuzzer(NAME SOURCES... [LIBS libs...]): a fuzz target, the LLVMFuzzerTestOneInput in

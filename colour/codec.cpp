@@ -2,6 +2,7 @@
 // string and attribute of the settings store, or sets the monochrome defaults in their place.
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include <morv/host.h>
 #include <morv/routines.h>
@@ -26,13 +27,14 @@ int colour_digit(char c) {
     return colour < 0 ? 0 : colour > 15 ? 15 : colour;
 }
 
-// Which digits (1 to 6) fill the three-character slots of each colour string. A slot starts at
-// 4 × its index; the separators at 4, 8 and 12 and the terminator are never written.
+// Which digits (1 to 6) fill the three-character slots of each colour string. Slot k starts at
+// offset 4k (offsets count from 0); the separators at offsets 3, 7 and 11 and the terminator at
+// 15 are never written.
 struct Slots {
     char *target;
     std::array<int, 4> digits;  // 0: slot not written
 };
-const std::array<Slots, 5> decoded_slots = {{
+constexpr std::array<Slots, 5> decoded_slots = {{
     {store.standard, {2, 3, 4, 5}},
     {store.qurtext, {6, 3, 0, 0}},
     {store.reverse, {4, 5, 2, 3}},
@@ -46,7 +48,7 @@ struct Attribute {
     int foreground, background;
     int16_t monochrome;
 };
-const std::array<Attribute, 6> attributes = {{
+constexpr std::array<Attribute, 6> attributes = {{
     {&store.standard_attribute, 2, 3, 15},
     {&store.qurtext_attribute, 6, 3, 7},
     {&store.reverse_attribute, 4, 5, 112},
@@ -63,7 +65,7 @@ struct Monochrome {
     const char *pa_form;
     size_t count;
 };
-const std::array<Monochrome, 7> monochrome_defaults = {{
+constexpr std::array<Monochrome, 7> monochrome_defaults = {{
     {store.standard, "W+ /N,N  /W", "N  /N,W  /W", 11},
     {store.reverse, "N  /W,W  /N", "W  /W,N  /N", 11},
     {store.colour_code, "0?0707", "007707", 6},
@@ -72,6 +74,15 @@ const std::array<Monochrome, 7> monochrome_defaults = {{
     {store.qurtext, "W  /N", "W  /N", 5},
     {store.window, "W  /N", "W  /N", 5},
 }};
+
+constexpr bool monochrome_counts_agree() {
+    for (const Monochrome &d : monochrome_defaults)
+        if (std::string_view(d.ordinary).size() != d.count ||
+            std::string_view(d.pa_form).size() != d.count)
+            return false;
+    return true;
+}
+static_assert(monochrome_counts_agree(), "each count is the length of both of its texts");
 
 bool pa_form(const Text &code) { return code.at(0) == 'P' && code.at(1) == 'A'; }
 

@@ -1,5 +1,5 @@
 // The settings store: one process-wide record of every colour, display and application setting.
-// It starts at its load values and is never reset, saved or reloaded.
+// It starts at its load values and is never reset, saved or reloaded by the routines.
 #ifndef MORV_COLOUR_STORE_H
 #define MORV_COLOUR_STORE_H
 
@@ -39,6 +39,35 @@ struct Store {
     int16_t menu_border;
     int16_t popup_border;
     char application_name[10];
+};
+
+// At load: blank colour-string slots, zero attributes, monochrome mode.
+inline constexpr Store store_at_load = {
+    .colour_code = "4>3>10Y",
+    .standard = "   /   ,   /   ",
+    .reverse = "   /   ,   /   ",
+    .screen_trim = "   /   ,   /   ",
+    .window = "   /   ,   /   ",
+    .qurtext = "   /   ,   /   ",
+    .flashing = "   /   ,   /   ",
+    .standard_attribute = 0,
+    .reverse_attribute = 0,
+    .window_border_attribute = 0,
+    .screen_trim_attribute = 0,
+    .screen_background_attribute = 0,
+    .qurtext_attribute = 0,
+    .colour_flag = 0,
+    .explode_flag = 0,
+    .procedure_name = "        ",
+    .spooled_flag = 0,
+    .last_get = 0,
+    .fade_flag = 0,
+    .found_flag = 0,
+    .shadow_flag = 0,
+    .network_flag = 0,
+    .menu_border = 0,
+    .popup_border = 0,
+    .application_name = "        ",
 };
 
 extern Store store;

@@ -7,8 +7,8 @@
 // - an argument passed by value reaches the caller unchanged;
 // - a text result holds no NUL (the host copies up to the first) and has its own NUL behind it;
 // - every text field of the settings store still ends within its width.
-// The calls of one input share the settings store, so that each may meet what those before it
-// left there; each input starts from the store's load values.
+// The calls of one input share the library's state, so that each may meet what those before it
+// left there; each input starts from the load state, so that a saved input replays as it ran.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,7 +63,7 @@ void check(const Call &call, Frame &frame, Value &result) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    restore_load_state();
+    morv::load_state::restore_load_state();
     Reader in(data, size);
     for (int n = 0; n < max_calls && !in.empty(); ++n) {
         Call call = read_call(in);

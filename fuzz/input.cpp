@@ -302,19 +302,6 @@ void fail(std::string_view what, const Call &call) {
     __builtin_trap();
 }
 
-namespace {
-
-// The store as the program loaded it: constant-initialized, so already in place when this is.
-const State load_state = colour::store;
-
-}  // namespace
-
-State state() { return colour::store; }
-void restore(const State &s) { colour::store = s; }
-void restore_load_state() { restore(load_state); }
-
-bool same_state(const State &a, const State &b) { return std::memcmp(&a, &b, sizeof(State)) == 0; }
-
 const char *unterminated_setting() {
     using colour::store;
     struct Field {

@@ -31,6 +31,7 @@
 #include <morv/runtime.h>
 
 #include "colour/store.h"
+#include "testing/load_state.h"
 
 namespace morv::fuzz {
 
@@ -95,14 +96,6 @@ void trace(const Call &call);
 
 // A failed check: says what and where on stderr, then traps, so that libFuzzer records the input.
 [[noreturn]] void fail(std::string_view what, const Call &call);
-
-// The library's static state: the settings store. Every input starts from its load values, so
-// that a saved input replays exactly as it ran.
-using State = colour::Store;
-State state();
-void restore(const State &s);
-void restore_load_state();
-bool same_state(const State &a, const State &b);
 
 // The first text field of the settings store that no longer holds a terminator within its
 // width, or nullptr. Each such field is read as text up to its terminator, and a write past its

@@ -1,5 +1,7 @@
 // Line junctions: ZCALCGRAPH reports the strokes that reach a cell from its four neighbours as
 // an arm code, and QURGG gives the box-drawing character that joins exactly those strokes.
+#include "screen/junctions.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -145,10 +147,11 @@ constexpr std::array<Neighbour, 4> neighbours = {{
     {6, neighbour_left},
 }};
 
-// The result: four stroke digits and a NUL, four spaces at load; each call overwrites it whole.
-char arm_code_buffer[5] = "    ";
-
 }  // namespace
+
+// The result (junctions.h).
+constinit ArmCodeBuffer arm_code_buffer = arm_code_at_load;
+
 }  // namespace morv::screen
 
 using namespace morv::screen;
@@ -161,7 +164,7 @@ extern "C" void morv_zcalcgraph(void) {
     for (size_t arm = 0; arm < neighbours.size(); ++arm)
         arm_code_buffer[arm] = static_cast<char>(
             graph_type(image.at(neighbours[arm].offset), neighbours[arm].direction));
-    morv_return_string(arm_code_buffer);
+    morv_return_string(arm_code_buffer.data());
 }
 
 extern "C" void morv_qurgg(void) {

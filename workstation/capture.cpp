@@ -1,6 +1,8 @@
 // Network print capture: _SETSPOOL sets the default capture flags (printers, flush time-out,
 // banner page) in the one capture-flags record and hands it to the network shell; _SPOOL starts,
 // ends, cancels or flushes the capture of the parallel port.
+#include "workstation/capture.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,45 +15,24 @@
 #include "workstation/services.h"
 
 namespace morv::workstation {
+
+constinit CaptureRecord capture_record = capture_record_at_load;
+
 namespace {
 
-// The capture-flags record, laid out as Set Default Capture Flags takes it:
-//
-//   0 status | 1 print flags | 2 tab size | 3 server printer | 4 copies | 5 form type |
-//   6 reserved | 7..19 banner text, NUL-padded | 20 reserved | 21 local printer |
-//   22..23 flush time-out in clock ticks, little-endian
-//
-// Print flags: bit 7 prints a banner page; bits 5 and 6 are set at load and never changed.
+// Offsets into the record (capture.h draws it).
 constexpr size_t print_flags = 1;
 constexpr size_t server_printer = 3;
 constexpr size_t banner = 7;
 constexpr size_t local_printer = 21;
 constexpr size_t timeout = 22;
-constexpr size_t record_size = 24;
 
 constexpr uint8_t banner_page = 0x80;
 constexpr size_t banner_width = 13;
 constexpr size_t banner_cleared = 14;  // the banner text and the reserved byte behind it
 
 static_assert(banner + banner_cleared == local_printer);
-static_assert(timeout + 2 == record_size);
-
-constexpr std::array<uint8_t, record_size> record_at_load = {
-    0,                                         // status
-    0x60,                                      // print flags
-    0,                                         // tab size
-    0,                                         // server printer
-    1,                                         // copies
-    0,                                         // form type
-    0,                                         // reserved
-    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // banner text
-    0,                                         // reserved
-    0,                                         // local printer
-    0,    0,                                   // flush time-out
-};
-
-// Kept for the whole run, changed only by _SETSPOOL.
-std::array<uint8_t, record_size> record = record_at_load;
+static_assert(timeout + 2 == capture_record_size);
 
 constexpr uint8_t low_byte(int16_t value) { return static_cast<uint8_t>(value & 0xFF); }
 
@@ -64,6 +45,7 @@ int16_t numeric_argument(int n) {
 // Fills the record from _SETSPOOL's arguments (two or more of them) and hands it to the shell.
 bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks,
                        const Text &banner_text) {
+    CaptureRecord &record = capture_record;
     record[local_printer] = low_byte(local);
     record[server_printer] = low_byte(server);
     if (count >= 3) {
@@ -82,7 +64,7 @@ bool set_capture_flags(int count, int16_t local, int16_t server, int16_t ticks,
         std::memcpy(record.data() + banner, banner_text.data(),
                     std::min(banner_length, banner_width));
     }
-    return services().set_capture_flags(record.data(), record_size) != 0;
+    return services().set_capture_flags(record.data(), capture_record_size) != 0;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-/* routines.h: the routine table, the library's boundary for every host.
+/* routines.h: the routine table, the library's boundary for every host, and the platform
+ * services that the workstation routines reach.
  *
  * morv_routines() lists every xBase-callable routine under the name xBase code spells it with.
  * The C functions behind the names are declared here too, from the same list (routines.def),
@@ -7,6 +8,7 @@
 #define MORV_ROUTINES_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -27,6 +29,19 @@ const morv_routine *morv_routines(size_t *count);
 #define MORV_ROUTINE(xbase_name, c_name, writes) void morv_##c_name(void);
 #include <morv/routines.def>
 #undef MORV_ROUTINE
+
+/* STATION, ZDISPCOMB, _SETSPOOL and _SPOOL reach the network shell and the video BIOS through
+ * these four operations and nothing else. The default backend is a workstation without a
+ * network shell: connection number 0, display code 8 (VGA, colour), both capture services
+ * failing. An operation that a backend leaves NULL is the default's. */
+typedef struct morv_services {
+    uint8_t (*connection_number)(void);   /* NetWare Get Connection Number */
+    uint8_t (*display_combination)(void); /* BIOS Read Display Combination Code: the active code */
+    int (*set_capture_flags)(const uint8_t *record,
+                             uint16_t length);   /* nonzero when the service reports success */
+    uint8_t (*lpt_capture)(uint8_t subfunction); /* status byte, 0 for success */
+} morv_services;
+void morv_set_services(const morv_services *s); /* NULL restores the default */
 
 #ifdef __cplusplus
 }

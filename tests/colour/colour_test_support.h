@@ -1,5 +1,5 @@
-// Calls into the settings store for the colour tests. Every test case runs in a process of its
-// own (one CTest entry each), so each starts with the store at its load values.
+// Calls into the settings store for the colour tests. Each test starts with the store at its
+// load values (tests/main.cpp).
 #ifndef MORV_TESTS_COLOUR_SUPPORT_H
 #define MORV_TESTS_COLOUR_SUPPORT_H
 

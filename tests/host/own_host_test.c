@@ -1,60 +1,164 @@
-/* A host of its own, written in C against host.h and routines.h alone, linked against the
- * routine library without the embedded runtime: it calls routines through morv_routines(). */
+/* A host of its own: the model for hosting the routines in another runtime. It is written in C
+ * against <morv/host.h> and <morv/routines.h> alone, linked against the routine library without
+ * the embedded runtime, and keeps the rules every host keeps:
+ * - a number reaches a routine with its fraction dropped toward zero and its low 16 bits taken
+ *   through a wide integer (65543 is 7, -1 is -1); NaN and the infinities are 0;
+ * - every string has one NUL byte behind its storage; a by-reference string is the variable's
+ *   own storage, whose length never changes; a by-value string is a copy, so that the caller
+ *   never sees it changed;
+ * - a text result is copied whole at the call, however long; a call that sets none yields NIL.
+ * Then it calls routines by name through morv_routines() and checks what they give. */
+#include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <morv/host.h>
 #include <morv/routines.h>
 
+/* An xBase value. A string's storage is `length` bytes and one NUL. */
 typedef struct {
-    int type;
+    int type; /* MORV_NIL, MORV_CHARACTER, MORV_NUMERIC or MORV_LOGICAL */
     char *text;
     size_t length;
     double number;
     int truth;
-} arg;
+} value;
 
-static arg args[4];
+/* An argument: a value passed by value, or a variable passed by reference. */
+typedef struct {
+    value *variable;
+    int by_reference;
+} argument;
+
+enum { max_arguments = 8 };
+
+/* The call in progress: its arguments (a by-value string is the host's own copy) and result. */
+static argument args[max_arguments];
+static value copies[max_arguments];
 static int arg_count;
-static char result_text[64];
-static int result_type;
-static double result_number;
+static value result;
+
+static void *checked(void *p) {
+    if (p == NULL) {
+        fputs("own host: out of memory\n", stderr);
+        exit(2);
+    }
+    return p;
+}
+
+static char *copy_bytes(const char *s, size_t n) {
+    char *copy = checked(malloc(n + 1));
+    memcpy(copy, s, n);
+    copy[n] = '\0';
+    return copy;
+}
+
+static value text(const char *s) {
+    value v = {MORV_CHARACTER, copy_bytes(s, strlen(s)), strlen(s), 0, 0};
+    return v;
+}
+static value number(double n) {
+    value v = {MORV_NUMERIC, NULL, 0, n, 0};
+    return v;
+}
+static value logical(int truth) {
+    value v = {MORV_LOGICAL, NULL, 0, 0, truth != 0};
+    return v;
+}
+static void release(value *v) {
+    free(v->text);
+    v->text = NULL;
+    v->type = MORV_NIL;
+}
 
 int morv_param_count(void) { return arg_count; }
-int morv_param_type(int n) { return n >= 1 && n <= arg_count ? args[n - 1].type : 0; }
-char *morv_param_string(int n) { return morv_param_type(n) & 1 ? args[n - 1].text : NULL; }
-size_t morv_param_length(int n) { return morv_param_type(n) & 1 ? args[n - 1].length : 0; }
-int16_t morv_param_int(int n) { return morv_param_type(n) & 2 ? (int16_t)args[n - 1].number : 0; }
-int morv_param_logical(int n) { return morv_param_type(n) & 4 ? args[n - 1].truth : 0; }
+
+int morv_param_type(int n) {
+    if (n < 1 || n > arg_count) return MORV_NIL;
+    return args[n - 1].variable->type | (args[n - 1].by_reference ? MORV_BY_REFERENCE : 0);
+}
+
+/* Argument n, which the caller has checked to be there. */
+static const value *param(int n) { return args[n - 1].variable; }
+
+char *morv_param_string(int n) {
+    return (morv_param_type(n) & MORV_CHARACTER) != 0 ? param(n)->text : NULL;
+}
+
+size_t morv_param_length(int n) {
+    return (morv_param_type(n) & MORV_CHARACTER) != 0 ? param(n)->length : 0;
+}
+
+int16_t morv_param_int(int n) {
+    if ((morv_param_type(n) & MORV_NUMERIC) == 0 || !isfinite(param(n)->number)) return 0;
+    /* fmod is exact: the low 16 bits of the whole part, even beyond 64 bits, in a wide integer. */
+    const long wide = (long)fmod(trunc(param(n)->number), 65536.0);
+    const unsigned low = (unsigned)(wide & 0xFFFF);
+    return (int16_t)(low >= 0x8000 ? (long)low - 0x10000 : (long)low);
+}
+
+int morv_param_logical(int n) {
+    return (morv_param_type(n) & MORV_LOGICAL) != 0 ? param(n)->truth : 0;
+}
+
 void morv_return_nil(void) {}
+
 void morv_return_int(int16_t v) {
-    result_type = 2;
-    result_number = v;
+    release(&result);
+    result = number(v);
 }
+
 void morv_return_logical(int v) {
-    result_type = 4;
-    result_number = v;
+    release(&result);
+    result = logical(v);
 }
+
 void morv_return_string(const char *p) {
-    result_type = 1;
-    strncpy(result_text, p, sizeof result_text - 1);
+    /* Copied before the old result goes: p may point into it. */
+    value copy = text(p);
+    release(&result);
+    result = copy;
 }
+
 void morv_copy_string(char *d, const char *s) {
+    /* Byte by byte from the front, so that d may lie before an overlapping s. */
     while ((*d++ = *s++) != '\0') {}
 }
+
 void morv_copy_bounded(char *d, const char *s, uint16_t n) {
     uint16_t i = 0;
     for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
     for (; i < n; ++i) d[i] = '\0';
 }
+
 size_t morv_string_length(const char *p) { return strlen(p); }
 
-static morv_routine_fn find(const char *name) {
-    size_t count = 0;
-    const morv_routine *table = morv_routines(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (strcmp(table[i].name, name) == 0) return table[i].fn;
-    return NULL;
+/* Calls the routine named `name` with `count` arguments; its result stays in `result`. */
+static int call(const char *name, int count, const argument *given) {
+    size_t routines = 0;
+    const morv_routine *table = morv_routines(&routines);
+    morv_routine_fn fn = NULL;
+    for (size_t i = 0; i < routines && fn == NULL; ++i)
+        if (strcmp(table[i].name, name) == 0) fn = table[i].fn;
+    if (fn == NULL || count > max_arguments) return 0;
+
+    for (int i = 0; i < count; ++i) {
+        args[i] = given[i];
+        if (!given[i].by_reference) {
+            copies[i] = *given[i].variable;
+            if (copies[i].text != NULL)
+                copies[i].text = copy_bytes(copies[i].text, copies[i].length);
+            args[i].variable = &copies[i];
+        }
+    }
+    arg_count = count;
+    release(&result);
+    fn();
+    for (int i = 0; i < count; ++i)
+        if (!given[i].by_reference) release(&copies[i]);
+    arg_count = 0;
+    return 1;
 }
 
 static int failures;
@@ -64,34 +168,83 @@ static void expect(int ok, const char *what) {
         ++failures;
     }
 }
+static int result_is_text(const char *expected) {
+    return result.type == MORV_CHARACTER && strcmp(result.text, expected) == 0;
+}
+static int result_is_number(double expected) {
+    return result.type == MORV_NUMERIC && result.number == expected;
+}
 
 int main(void) {
-    static char code[] = "4>3>10Y";
     size_t count = 0;
     const morv_routine *table = morv_routines(&count);
 
     /* Every routine runs without arguments. */
-    for (size_t i = 0; i < count; ++i) {
-        arg_count = 0;
-        table[i].fn();
+    for (size_t i = 0; i < count; ++i) expect(call(table[i].name, 0, NULL), table[i].name);
+
+    value colour = logical(1);
+    call("ZISCOLOR", 1, (argument[]){{&colour, 0}});
+    value code = text("PA1234Y");
+    expect(call("ZCOLSTRING", 1, (argument[]){{&code, 1}}) && result_is_text("4>3>10Y"),
+           "ZCOLSTRING returns the code before it");
+    expect(strcmp(code.text, "P11334Y") == 0 && code.length == 7,
+           "ZCOLSTRING rewrites a by-reference code in place");
+    call("ZCDEFAULT", 0, NULL);
+    expect(result_is_text("B  /B  ,BG /BG "), "ZCDEFAULT after the colour decode");
+    call("ZEXPLODE", 0, NULL);
+    expect(result.type == MORV_LOGICAL && result.truth == 1, "ZEXPLODE after the colour decode");
+
+    value by_value = text("PA1234Y");
+    call("ZCOLSTRING", 1, (argument[]){{&by_value, 0}});
+    expect(strcmp(by_value.text, "PA1234Y") == 0, "a by-value code stays as the caller has it");
+
+    /* The number rules, through an accessor that keeps param_int's value: ZADEFAULT. */
+    const struct {
+        double given;
+        double kept;
+        const char *why;
+    } numbers[] = {
+        {2.9, 2, "fraction dropped"},
+        {-2.9, -2, "toward zero"},
+        {65536 + 7.5, 7, "low 16 bits"},
+        {32768, -32768, "read as signed"},
+        {-32769, 32767, "negative wrap"},
+        {ldexp(1, 64) + 40960, -24576, "beyond 64 bits"},
+        {NAN, 0, "NaN"},
+        {-INFINITY, 0, "infinity"},
+    };
+    for (size_t i = 0; i < sizeof numbers / sizeof numbers[0]; ++i) {
+        value given = number(numbers[i].given);
+        call("ZADEFAULT", 1, (argument[]){{&given, 0}});
+        call("ZADEFAULT", 0, NULL);
+        expect(result_is_number(numbers[i].kept), numbers[i].why);
     }
 
-    arg_count = 1;
-    args[0] = (arg){4, NULL, 0, 0, 1};
-    find("ZISCOLOR")();
-    args[0] = (arg){1 + 32, code, 7, 0, 0};
-    find("ZCOLSTRING")();
-    expect(result_type == 1 && strcmp(result_text, "4>3>10Y") == 0,
-           "ZCOLSTRING returns the old code");
+    /* A long string passed by reference is edited in its own storage; its length stays. */
+    value long_text = text(
+        "AxxB...................................................................................."
+        "C");
+    const size_t length = long_text.length;
+    value x = number('x'), none_after = number(0);
+    call("ZSTRRCHAR", 3, (argument[]){{&long_text, 1}, {&x, 0}, {&none_after, 0}});
+    expect(long_text.length == length && strlen(long_text.text) == length &&
+               strncmp(long_text.text, "AB...", 5) == 0 &&
+               strcmp(long_text.text + length - 3, "C  ") == 0,
+           "ZSTRRCHAR removes in place and refills the end with spaces");
 
-    arg_count = 0;
-    find("ZCDEFAULT")();
-    expect(strcmp(result_text, "GR+/BG ,GR+/B  ") == 0, "ZCDEFAULT after the colour decode");
-    find("ZASCRBACK")();
-    expect(result_type == 2 && result_number == 65, "ZASCRBACK after the colour decode");
-    find("ZEXPLODE")();
-    expect(result_type == 4 && result_number == 1, "ZEXPLODE after the colour decode");
+    /* A text result of any length is kept whole. */
+    char wide[1000];
+    memset(wide, 'W', sizeof wide - 1);
+    wide[sizeof wide - 1] = '\0';
+    morv_return_string(wide);
+    expect(result.type == MORV_CHARACTER && strcmp(result.text, wide) == 0,
+           "a long result is copied whole");
 
+    release(&result);
+    release(&colour);
+    release(&code);
+    release(&by_value);
+    release(&long_text);
     if (failures == 0) printf("own host: %zu routines, all checks passed\n", count);
     return failures == 0 ? 0 : 1;
 }

@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <morv/routines.h>
 #include <morv/runtime.h>
-
-#include "workstation/services.h"
 
 namespace {
 

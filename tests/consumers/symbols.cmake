@@ -1,0 +1,32 @@
+# Fails when a library defines a global C symbol without the morv_ prefix, which could collide
+# with a program's own (C++ symbols are mangled with their namespace; weak ones are the
+# compiler's):   cmake -DNM=nm -P symbols.cmake LIBRARY...
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(libraries)
+foreach(i RANGE ${last})
+  if(found_script)
+    list(APPEND libraries "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} MATCHES "symbols\\.cmake$")
+    set(found_script TRUE)
+  endif()
+endforeach()
+
+set(stray)
+foreach(library ${libraries})
+  execute_process(COMMAND ${NM} -g --defined-only ${library} OUTPUT_VARIABLE listing
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} ${library} failed (${status})")
+  endif()
+  string(REGEX MATCHALL "[0-9a-f]+ [A-UX-Z] [^\n]+" symbols "${listing}")
+  foreach(line ${symbols})
+    string(REGEX REPLACE "^[0-9a-f]+ . " "" name "${line}")
+    if(NOT name MATCHES "^(morv_|_Z)")
+      list(APPEND stray "${library}: ${name}")
+    endif()
+  endforeach()
+endforeach()
+if(stray)
+  list(JOIN stray "\n  " stray)
+  message(FATAL_ERROR "global C symbols without the morv_ prefix:\n  ${stray}")
+endif()
