@@ -1,4 +1,4 @@
-# make demo: build, then run the main job. make test: build and run every test through CTest.
+# make demo: build, then paint the showcase (morv demo). make test: build and run every test through CTest.
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 BUILD ?= build
@@ -10,7 +10,8 @@ CMAKE_FLAGS ?=
 all: build
 
 # Debian packages the build needs; installed only when one is missing.
-PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
+  libcli11-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core pkg-config
 # The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
 # llvm-symbolizer for readable stack traces.
 CLANG_PACKAGES = clang-14 libclang-rt-14-dev llvm-14
@@ -37,7 +38,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
-	$(BUILD)/examples/embed
+	@$(BUILD)/cli/morv demo
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

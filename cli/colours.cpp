@@ -51,14 +51,12 @@ std::string set_line(const char *routine, const char *attribute_routine, bool co
 
 // What digit position i (0 to 5) of a colour code colours.
 constexpr std::array<const char *, 6> digit_uses = {
-    "foreground of the window set and the screen trim; background of the desktop (ZASCRBACK)",
-    "foreground of the standard pair; foreground of the reverse set's second pair",
-    "background of the standard pair, the window set and ZCQURTEXT; of the reverse set's second "
-    "pair",
-    "foreground of the reverse pair; foreground of the standard set's second (enhanced) pair",
-    "background of the reverse pair, the enhanced pair and the screen trim; foreground of the "
-    "desktop",
-    "foreground of ZCQURTEXT",
+    "window and screen-trim foreground; desktop background",
+    "standard foreground; foreground of the reverse set's second pair",
+    "standard, window and ZCQURTEXT background; of the reverse second pair",
+    "reverse foreground; foreground of the standard (enhanced) second pair",
+    "reverse, enhanced and screen-trim background; desktop foreground",
+    "ZCQURTEXT foreground",
 };
 
 }  // namespace
@@ -74,9 +72,9 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
                       (monochrome ? "monochrome" : "colour") + " screen: the code is now \"" +
                       printable(after) + "\", explode " + (explode ? "on" : "off") + "\n";
     if (!monochrome && variable.text() != code)
-        out += "  (the \"PA\" form: the code was rewritten in place to \"" +
-               printable(variable.text()) +
-               "\", so the standard and reverse pairs have one colour on itself)\n";
+        out +=
+            "  A \"PA\" code: rewritten in place to \"" + printable(variable.text()) +
+            "\", so that each pair of the standard\n  and reverse sets is one colour on itself.\n";
     out += set_line("ZCDEFAULT", "ZADEFAULT", colour);
     out += set_line("ZCREVERSE", "ZAREVERSE", colour);
     out += set_line("ZCWINDOWSB", "ZAWBORDER", colour);
@@ -87,17 +85,16 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
 
     if (monochrome) {
         out +=
-            "\nOn a monochrome screen the code's colours are not used. Every set takes fixed "
+            "\nOn a monochrome screen the code's colours are not used: every set takes fixed "
             "defaults,\n"
-            "written over the first characters of each string only (11 of the standard and "
-            "reverse\n"
-            "strings, 5 of the others); the rest of a string keeps what it held before, here the "
+            "written over the first characters of its string only (11 of the standard and reverse\n"
+            "strings, 5 of the others). The rest of a string keeps what it held before: here the "
             "blank\n"
-            "slots \"   /   ,   /   \" that the strings start with. An ordinary code is not stored "
-            "either:\n"
-            "its first six characters become \"0?0707\" (\"007707\" for a \"PA\" code) and the "
-            "seventh, which\n"
-            "sets explode, stays what it was.\n";
+            "slots \"   /   ,   /   \" that every string starts with. An ordinary code is not "
+            "stored:\n"
+            "the stored code becomes \"0?0707\" and keeps its seventh character, which sets "
+            "explode.\n"
+            "A \"PA\" code is stored, and then its first six characters become \"007707\".\n";
         return out;
     }
     out +=
@@ -119,7 +116,7 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
     char line[200];
     std::snprintf(line, sizeof line,
                   "  7  %-5s    explode %s: \"Y\" turns it on, anything else off\n",
-                  seventh.c_str(), explode ? "on " : "off");
+                  seventh.c_str(), explode ? "on" : "off");
     out += line;
     return out;
 }

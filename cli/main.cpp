@@ -76,8 +76,13 @@ int main(int argc, char **argv) {
         "codes,\n"
         "all through the routines of the morv library.",
         "morv"};
+    app.footer(
+        "Exit status: 0 done; 2 bad input (a usage error, or an input file that cannot be read or\n"
+        "is no screen image: nothing is written then); 1 an output file that cannot be written.");
     app.set_version_flag("--version", std::string("morv ") + MORV_VERSION);
-    app.require_subcommand(1);
+    // The command is checked after parsing, so that a mistyped one is named.
+    app.require_subcommand(0, 1);
+    app.allow_extras();
     app.fallthrough();
     std::string colour_mode = "auto";
     app.add_option(
@@ -128,6 +133,15 @@ int main(int argc, char **argv) {
         app.exit(e);
         return bad_input;
     }
+    const std::string commands = "demo, show, png or colours (morv --help says more)";
+    if (app.get_subcommands().empty() && app.remaining().empty())
+        return complain("a command is required: " + commands, bad_input);
+    if (app.get_subcommands().empty())
+        return complain(app.remaining().front() + " is not a command: " + commands, bad_input);
+    if (!app.remaining().empty())
+        return complain(
+            "unexpected argument " + app.remaining().front() + " (morv --help says more)",
+            bad_input);
     const bool colour = use_colour(colour_mode);
     const morv::view::Bit7 bit7 =
         bright ? morv::view::Bit7::bright_background : morv::view::Bit7::blink;

@@ -14,6 +14,11 @@ constexpr unsigned intensity_bit = 0x08;
 // The PC numbers its colours blue-green-red, ANSI red-green-blue.
 constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// "1 byte", "3 bytes".
+std::string count(size_t n, const char *thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 std::string sgr(uint8_t attribute, Bit7 bit7) {
@@ -34,11 +39,11 @@ std::string image_fault(std::string_view image, int width) {
         return "has rows of " + std::to_string(width) + " cells: a row holds at least one cell";
     if (image.empty()) return "is empty";
     if (image.size() % 2 != 0)
-        return "holds " + std::to_string(image.size()) + " bytes, not whole cells of 2 bytes";
+        return "holds " + count(image.size(), "byte") + ", not whole cells of 2 bytes";
     const size_t cells = image.size() / 2;
     if (cells % static_cast<size_t>(width) != 0)
-        return "holds " + std::to_string(cells) + " cells, not whole rows of " +
-               std::to_string(width) + " cells";
+        return "holds " + count(cells, "cell") + ", not whole rows of " +
+               count(static_cast<size_t>(width), "cell");
     return {};
 }
 
