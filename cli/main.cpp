@@ -15,6 +15,7 @@
 #include "cli/colours.h"
 #include "cli/files.h"
 #include "cli/showcase.h"
+#include "view/lsan_suppressions.h"
 
 namespace {
 

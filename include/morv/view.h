@@ -10,6 +10,8 @@
 //
 // The renderers throw std::invalid_argument for an image that is not whole rows of cells
 // (image_fault says why), and draw throws std::runtime_error when no monospace font is found.
+// draw keeps the font, and each glyph once drawn, for the rest of the run; like the routines,
+// it is called from one thread at a time.
 #ifndef MORV_VIEW_H
 #define MORV_VIEW_H
 

@@ -108,7 +108,8 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_FALSE(has_escapes(piped.out));
     EXPECT_NE(piped.out.find("╔═ ZCCOMBOS: the colour chart ═"), std::string::npos) << piped.out;
-    EXPECT_NE(piped.out.find("═══╡"), std::string::npos) << "the junction that QURGG found";
+    EXPECT_NE(piped.out.find("═══╡"), std::string::npos) << "the junctions that QURGG found";
+    EXPECT_NE(piped.out.find("└──┬───┘"), std::string::npos);
     EXPECT_NE(piped.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend";
 
     const Result terminal = morv_on_terminal({"demo"});

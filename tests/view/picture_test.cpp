@@ -11,6 +11,7 @@
 #include <morv/view.h>
 
 #include "view/box_strokes.h"
+#include "view/lsan_suppressions.h"
 
 namespace {
 
