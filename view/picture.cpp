@@ -95,7 +95,7 @@ void draw_strokes(Mask &mask, Strokes s) {
 
 // ---- Shades and blocks ------------------------------------------------------------------------
 
-// The shades as dot patterns of a quarter, a half and three quarters of the pixels, in steps of
+// The shades ░ ▒ ▓ as dot patterns of a quarter, a half and three quarters of the pixels, in steps of
 // 4 × 2 pixels, which tile across cells because a cell is a whole number of steps.
 static_assert(cell_width % 4 == 0 && cell_height % 2 == 0);
 
@@ -253,6 +253,22 @@ private:
 
 // ---- Characters ---------------------------------------------------------------------------------
 
+// The blocks as the part of the cell they fill, and ■, the swatch of the colour chart, as a
+// square in the middle of the cell, so that the chart shows each colour on its background
+// whatever the font's square looks like.
+struct Block {
+    uint8_t code;
+    int x0, y0, x1, y1;
+};
+constexpr std::array<Block, 6> blocks = {{
+    {0xDB, 0, 0, cell_width, cell_height},                                             // █
+    {0xDC, 0, cell_height / 2, cell_width, cell_height},                               // ▄
+    {0xDD, 0, 0, cell_width / 2, cell_height},                                         // ▌
+    {0xDE, cell_width / 2, 0, cell_width, cell_height},                                // ▐
+    {0xDF, 0, 0, cell_width, cell_height / 2},                                         // ▀
+    {0xFE, cell_width / 6, cell_height / 3, cell_width * 5 / 6, cell_height * 2 / 3},  // ■
+}};
+
 // The mask of every code, made when first needed.
 const Mask &character_mask(uint8_t code) {
     static std::array<std::unique_ptr<Mask>, 256> masks;
@@ -260,38 +276,15 @@ const Mask &character_mask(uint8_t code) {
     if (mask != nullptr) return *mask;
     auto made = std::make_unique<Mask>();
     made->fill(0);
-    constexpr int half_width = cell_width / 2, half_height = cell_height / 2;
-    switch (code) {
-        case 0xB0:
-            draw_shade(*made, 1);
-            break;  // ░
-        case 0xB1:
-            draw_shade(*made, 2);
-            break;  // ▒
-        case 0xB2:
-            draw_shade(*made, 3);
-            break;  // ▓
-        case 0xDB:
-            fill(*made, 0, 0, cell_width, cell_height);
-            break;  // █
-        case 0xDC:
-            fill(*made, 0, half_height, cell_width, cell_height);
-            break;  // ▄
-        case 0xDD:
-            fill(*made, 0, 0, half_width, cell_height);
-            break;  // ▌
-        case 0xDE:
-            fill(*made, half_width, 0, cell_width, cell_height);
-            break;  // ▐
-        case 0xDF:
-            fill(*made, 0, 0, cell_width, half_height);
-            break;  // ▀
-        default:
-            if (code >= first_box_code && code <= last_box_code)
-                draw_strokes(*made, box_characters[code - first_box_code].strokes);
-            else if (cp437_code_point(code) != U' ' &&
-                     code != 0xFF)  // 0x00, 0x20 and 0xFF are blank
-                *made = Font::shared().glyph(cp437_code_point(code));
+    if (code >= first_box_code && code <= last_box_code) {
+        draw_strokes(*made, box_characters[code - first_box_code].strokes);
+    } else if (code >= 0xB0 && code <= 0xB2) {
+        draw_shade(*made, code - 0xAF);
+    } else if (const auto block = std::ranges::find(blocks, code, &Block::code);
+               block != blocks.end()) {
+        fill(*made, block->x0, block->y0, block->x1, block->y1);
+    } else if (cp437_code_point(code) != U' ' && code != 0xFF) {  // 0x00, 0x20 and 0xFF are blank
+        *made = Font::shared().glyph(cp437_code_point(code));
     }
     mask = std::move(made);
     return *mask;

@@ -124,8 +124,8 @@ inline constexpr int max_picture_side = 16384;
 // The image as a picture of cell_width × cell_height pixels a cell: the cell's background, then
 // its character in the foreground colour. Text comes from a monospace font found through
 // fontconfig (DejaVu Sans Mono where installed), anti-aliased; the box-drawing characters
-// 0xB3-0xDA, the shades 0xB0-0xB2 and the blocks 0xDB-0xDF are drawn as lines and fills of the
-// cell, so that lines meet across cells without a gap.
+// 0xB3-0xDA, the shades 0xB0-0xB2, the blocks 0xDB-0xDF and the square 0xFE are drawn as lines
+// and fills of the cell, so that lines meet across cells without a gap.
 Picture draw(std::string_view image, const PictureOptions &options = {});
 
 // The picture as the bytes of a PNG file (8-bit RGB).

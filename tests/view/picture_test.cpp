@@ -166,7 +166,7 @@ TEST(Picture, TextIsDrawnInTheForegroundOverTheBackground) {
 }
 
 TEST(Picture, BlocksFillTheirPartOfTheCellAndShadesTheirShare) {
-    const Picture p = morv::view::draw(image_of("█▀▄▌▐░▒▓"), {.width = 8});
+    const Picture p = morv::view::draw(image_of("█▀▄▌▐░▒▓■"), {.width = 9});
     struct Case {
         int column;
         int x0, y0, x1, y1;  // the lit part
@@ -178,6 +178,8 @@ TEST(Picture, BlocksFillTheirPartOfTheCellAndShadesTheirShare) {
         {2, 0, cell_height / 2, cell_width, cell_height, "▄ the lower half"},
         {3, 0, 0, cell_width / 2, cell_height, "▌ the left half"},
         {4, cell_width / 2, 0, cell_width, cell_height, "▐ the right half"},
+        {8, cell_width / 6, cell_height / 3, cell_width * 5 / 6, cell_height * 2 / 3,
+         "■, the colour chart's swatch, a square in the middle"},
     };
     for (const Case &c : blocks) {
         SCOPED_TRACE(c.why);
