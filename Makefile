@@ -1,6 +1,6 @@
-# make demo: build, then run the main job. make test: build with warnings as errors and run
-# every test through CTest. make install PREFIX=DIR: install the libraries, headers, programs,
-# CMake package and pkg-config files.
+# make demo: build, then paint the showcase (morv demo). make test: build with warnings as errors
+# and run every test through CTest. make install PREFIX=DIR: install the libraries, headers,
+# programs, CMake package and pkg-config files.
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 BUILD ?= build
@@ -17,7 +17,8 @@ MAKEFLAGS += --no-print-directory
 all: build
 
 # Debian packages the build needs; installed only when one is missing.
-PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
+  libcli11-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core pkg-config
 # The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
 # llvm-symbolizer for readable stack traces.
 CLANG_PACKAGES = clang-14 libclang-rt-14-dev llvm-14
@@ -59,8 +60,8 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: configure
-	cmake --build $(BUILD) -j $(JOBS) --target embed
-	$(BUILD)/examples/embed
+	cmake --build $(BUILD) -j $(JOBS) --target morv_program
+	@$(BUILD)/cli/morv demo
 
 test: WERROR_FLAG = -DMORV_WERROR=ON
 test: build

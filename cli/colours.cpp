@@ -1,0 +1,124 @@
+// morv colours: a colour code decoded through the routines, and read character by character.
+#include "cli/colours.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include <morv/runtime.h>
+#include <morv/view.h>
+
+namespace morv::cli {
+namespace {
+
+constexpr std::array<const char *, 16> colour_names = {
+    "N", "B", "G", "BG", "R", "RB", "GR", "W", "N+", "B+", "G+", "BG+", "R+", "RB+", "GR+", "W+"};
+
+// A colour digit as the decode reads it: the character's code as a signed byte, minus 48, kept
+// to 0-15. Past the end of the code it reads the terminator, 0.
+int colour_digit(std::string_view code, size_t position) {
+    const int c = position < code.size() ? static_cast<signed char>(code[position]) : 0;
+    return std::clamp(c - 48, 0, 15);
+}
+
+std::string printable(std::string_view text) { return morv::view::cp437_to_utf8(text); }
+
+std::string in_words(int attribute) {
+    std::string words = colour_names[static_cast<size_t>(attribute & 0x0F)];
+    words += " on ";
+    words += colour_names[static_cast<size_t>((attribute >> 4) & 0x07)];
+    if ((attribute & 0x80) != 0) words += ", blinking";
+    return words;
+}
+
+// One line: a colour string, and the attribute of the same set, in words and as a swatch.
+std::string set_line(const char *routine, const char *attribute_routine, bool colour) {
+    char line[160];
+    std::string string_value = routine[0] != '\0' ? printable(morv::call(routine).text()) : "";
+    std::snprintf(line, sizeof line, "  %-10s %-17s", routine,
+                  routine[0] != '\0' ? ("\"" + string_value + "\"").c_str() : "");
+    std::string out = line;
+    if (attribute_routine != nullptr) {
+        const int attribute = static_cast<int>(morv::call(attribute_routine).number());
+        std::snprintf(line, sizeof line, "  %-9s %3d  %-16s", attribute_routine, attribute,
+                      in_words(attribute).c_str());
+        out += line;
+        if (colour) out += morv::view::sgr(static_cast<uint8_t>(attribute)) + " Sample \x1b[0m";
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out + "\n";
+}
+
+// What digit position i (0 to 5) of a colour code colours.
+constexpr std::array<const char *, 6> digit_uses = {
+    "window and screen-trim foreground; desktop background",
+    "standard foreground; foreground of the reverse set's second pair",
+    "standard, window and ZCQURTEXT background; of the reverse second pair",
+    "reverse foreground; foreground of the standard (enhanced) second pair",
+    "reverse, enhanced and screen-trim background; desktop foreground",
+    "ZCQURTEXT foreground",
+};
+
+}  // namespace
+
+std::string colours_report(std::string_view code, bool monochrome, bool colour) {
+    morv::call("ZISCOLOR", {morv::Value::logical(!monochrome)});
+    morv::Value variable = morv::Value::character(code);
+    morv::call("ZCOLSTRING", {morv::ref(variable)});
+    const std::string after(morv::call("ZCOLSTRING").text());
+    const bool explode = morv::call("ZEXPLODE").truth();
+
+    std::string out = "Colour code \"" + printable(code) + "\" decoded on a " +
+                      (monochrome ? "monochrome" : "colour") + " screen: the code is now \"" +
+                      printable(after) + "\", explode " + (explode ? "on" : "off") + "\n";
+    if (!monochrome && variable.text() != code)
+        out +=
+            "  A \"PA\" code: rewritten in place to \"" + printable(variable.text()) +
+            "\", so that each pair of the standard\n  and reverse sets is one colour on itself.\n";
+    out += set_line("ZCDEFAULT", "ZADEFAULT", colour);
+    out += set_line("ZCREVERSE", "ZAREVERSE", colour);
+    out += set_line("ZCWINDOWSB", "ZAWBORDER", colour);
+    out += set_line("ZCSCRTRIM", "ZASCRTRIM", colour);
+    out += set_line("ZCQURTEXT", "ZAQURTEXT", colour);
+    out += set_line("ZCFLASHING", nullptr, colour);
+    out += set_line("", "ZASCRBACK", colour);
+
+    if (monochrome) {
+        out +=
+            "\nOn a monochrome screen the code's colours are not used: every set takes fixed "
+            "defaults,\n"
+            "written over the first characters of its string only (11 of the standard and reverse\n"
+            "strings, 5 of the others). The rest of a string keeps what it held before: here the "
+            "blank\n"
+            "slots \"   /   ,   /   \" that every string starts with. An ordinary code is not "
+            "stored:\n"
+            "the stored code becomes \"0?0707\" and keeps its seventh character, which sets "
+            "explode.\n"
+            "A \"PA\" code is stored, and then its first six characters become \"007707\".\n";
+        return out;
+    }
+    out +=
+        "\nWhat each character chooses (a digit is its code minus 48, kept to 0-15: \"0\"-\"9\", "
+        "then\n"
+        "\":;<=>?\" for 10-15, \"@\" and letters 15, a blank 0):\n";
+    const std::string_view decoded = variable.text();
+    for (size_t i = 0; i < 6; ++i) {
+        const int digit = colour_digit(decoded, i);
+        const std::string shown =
+            i < decoded.size() ? "'" + printable(decoded.substr(i, 1)) + "'" : "end";
+        char line[200];
+        std::snprintf(line, sizeof line, "  %zu  %-5s %2d %-4s %s\n", i + 1, shown.c_str(), digit,
+                      colour_names[static_cast<size_t>(digit)], digit_uses[i]);
+        out += line;
+    }
+    const std::string seventh =
+        decoded.size() > 6 ? "'" + printable(decoded.substr(6, 1)) + "'" : "end";
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  7  %-5s    explode %s: \"Y\" turns it on, anything else off\n",
+                  seventh.c_str(), explode ? "on" : "off");
+    out += line;
+    return out;
+}
+
+}  // namespace morv::cli

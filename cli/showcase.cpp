@@ -1,0 +1,217 @@
+// The showcase screen, composed call by call through the embedded runtime, as an xBase program
+// would compose it. The routines write every cell; the program only makes the blank images they
+// start from (Space(), Replicate()) and moves blocks between images with save and restore,
+// which do to an image in a variable what SaveScreen() and RestScreen() do to the screen.
+//
+// examples/showcase.prg makes the same image with the same calls: change both together.
+#include "cli/showcase.h"
+
+#include <cstring>
+
+#include <morv/runtime.h>
+#include <morv/view.h>
+
+namespace morv::cli {
+namespace {
+
+using morv::call;
+using morv::ref;
+using morv::Value;
+
+// Texts are written as they look and stored in code page 437, as the screen holds them.
+Value text(std::string_view utf8) { return Value::character(morv::view::utf8_to_cp437(utf8)); }
+Value bytes(const std::string &cp437) { return Value::character(cp437); }
+Value number(int n) { return Value::numeric(n); }
+int integer(const Value &v) { return static_cast<int>(v.number()); }
+
+// Chr( code ): the low 8 bits, as QURGG's negative results need.
+std::string chr(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }
+
+// Replicate( cells, count ).
+std::string replicate(const std::string &cells, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += cells;
+    return out;
+}
+
+constexpr size_t row_bytes = 2 * showcase_width;
+
+// SaveScreen( top, left, bottom, right ) on a full-screen image held in a variable.
+Value save(const Value &screen, int top, int left, int bottom, int right) {
+    std::string block;
+    for (int row = top; row <= bottom; ++row)
+        block += screen.text().substr(
+            static_cast<size_t>(row) * row_bytes + 2 * static_cast<size_t>(left),
+            2 * static_cast<size_t>(right - left + 1));
+    return Value::character(block);
+}
+
+// RestScreen( top, left, bottom, right, block ) on a full-screen image held in a variable.
+void restore(Value &screen, int top, int left, int bottom, int right, const Value &block) {
+    const size_t width = 2 * static_cast<size_t>(right - left + 1);
+    for (int row = top; row <= bottom; ++row)
+        std::memcpy(
+            screen.storage() + static_cast<size_t>(row) * row_bytes + 2 * static_cast<size_t>(left),
+            block.text().data() + static_cast<size_t>(row - top) * width, width);
+}
+
+}  // namespace
+
+std::string showcase_image() {
+    // The colours: a colour screen, and the colour code decoded into every colour string and
+    // attribute. Every colour below is one of these attributes.
+    call("ZISCOLOR", {Value::logical(true)});
+    call("ZCOLSTRING", {text("107?34Y")});
+    const int standard = integer(call("ZADEFAULT"));  // N/W: black on grey
+    const int reverse = integer(call("ZAREVERSE"));   // W+/BG
+    const int border = integer(call("ZAWBORDER"));    // B/W
+    const int trim = integer(call("ZASCRTRIM"));      // B/BG
+    const int desktop = integer(call("ZASCRBACK"));   // BG/B
+    const int qurtext = integer(call("ZAQURTEXT"));   // R/W
+
+    // The desktop: a shade in every cell, every attribute the desktop's.
+    Value screen = bytes(replicate(chr(0xB0) + chr(0), 2000));
+    call("BT", {ref(screen), number(desktop), number(4000)});
+
+    // The menu bar, row 0: text characters in the standard colour, graphics in the other.
+    call("CA",
+         {text(" ≡  File  Edit  Screen  Box  Line  Colour  Graphics  Generate   │  morv designer"),
+          ref(screen), number(standard), number(qurtext)});
+
+    // The windows: double frames over the desktop in the window-border colour (the first
+    // attribute of the layer), their insides from the layer, blank in the standard colour.
+    Value layer = bytes(replicate(" " + chr(0), 2000));
+    call("BT", {ref(layer), number(standard), number(4000)});
+    call("BT", {ref(layer), number(border), number(1)});
+    call("BL",
+         {ref(screen), number(160), layer, number(2), number(1), number(11), number(50), screen});
+    call("BL",
+         {ref(screen), number(160), layer, number(2), number(52), number(11), number(78), screen});
+    call("BL",
+         {ref(screen), number(160), layer, number(13), number(1), number(15), number(77), screen});
+    call("BL",
+         {ref(screen), number(160), layer, number(17), number(1), number(23), number(47), screen});
+    call("ZSCRSAY",
+         {number(border), number(2), number(3), text(" ZCCOMBOS: the colour chart "), ref(screen)});
+    call("ZSCRSAY",
+         {number(border), number(2), number(54), text(" ZCOLSTRING 107?34Y "), ref(screen)});
+    call("ZSCRSAY", {number(border), number(13), number(3),
+                     text(" SETGLIST: the graphics strip around ═ "), ref(screen)});
+    call("ZSCRSAY",
+         {number(border), number(17), number(3), text(" BS: the four line styles "), ref(screen)});
+
+    // The colour code's sets, each in its own colours.
+    call("ZSCRSAY", {number(standard), number(3), number(53),
+                     bytes("Standard " + std::string(call("ZCDEFAULT").text())), ref(screen)});
+    call("ZSCRSAY", {number(reverse), number(4), number(53),
+                     bytes("Reverse  " + std::string(call("ZCREVERSE").text())), ref(screen)});
+    call("ZSCRSAY", {number(reverse), number(5), number(53),
+                     bytes("Flashing " + std::string(call("ZCFLASHING").text())), ref(screen)});
+    call("ZSCRSAY", {number(border), number(6), number(53),
+                     bytes("Window   " + std::string(call("ZCWINDOWSB").text())), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(7), number(53),
+                     bytes("Trim     " + std::string(call("ZCSCRTRIM").text())), ref(screen)});
+    call("ZSCRSAY", {number(qurtext), number(8), number(53),
+                     bytes("QurText  " + std::string(call("ZCQURTEXT").text())), ref(screen)});
+    call("ZSCRSAY", {number(desktop), number(9), number(53),
+                     bytes("Desktop  attribute " + std::to_string(desktop) + "   "), ref(screen)});
+
+    // The colour chart: every foreground on every background 0 to 7.
+    Value chart = bytes(replicate(" " + chr(standard), 384));
+    call("ZCCOMBOS", {ref(chart)});
+    restore(screen, 3, 2, 10, 49, chart);
+
+    // The graphics strip: the codes around ═ (205), the current one highlighted.
+    Value strip = bytes(replicate(" " + chr(standard), 75));
+    call("SETGLIST", {ref(strip), number(205), number(reverse)});
+    restore(screen, 14, 2, 14, 76, strip);
+
+    // Boxes in the four line styles: each composed in a block of its own, then restored.
+    Value single = bytes(replicate(" " + chr(border), 50));
+    Value single_row = bytes(replicate(chr(0xB3) + chr(border), 10));
+    call("BS", {number(18), number(22), number(3), number(12), ref(single),
+                bytes(replicate(chr(0xC4) + chr(border), 8)), ref(single_row), text("┌─┐│┘└")});
+    restore(screen, 18, 3, 22, 12, single);
+    Value doubled = bytes(replicate(" " + chr(border), 50));
+    Value doubled_row = bytes(replicate(chr(0xBA) + chr(border), 10));
+    call("BS", {number(18), number(22), number(14), number(23), ref(doubled),
+                bytes(replicate(chr(0xCD) + chr(border), 8)), ref(doubled_row), text("╔═╗║╝╚")});
+    restore(screen, 18, 14, 22, 23, doubled);
+    Value across = bytes(replicate(" " + chr(border), 50));
+    Value across_row = bytes(replicate(chr(0xB3) + chr(border), 10));
+    call("BS", {number(18), number(22), number(25), number(34), ref(across),
+                bytes(replicate(chr(0xCD) + chr(border), 8)), ref(across_row), text("╒═╕│╛╘")});
+    restore(screen, 18, 25, 22, 34, across);
+    Value down = bytes(replicate(" " + chr(border), 50));
+    Value down_row = bytes(replicate(chr(0xBA) + chr(border), 10));
+    call("BS", {number(18), number(22), number(36), number(45), ref(down),
+                bytes(replicate(chr(0xC4) + chr(border), 8)), ref(down_row), text("╓─╖║╜╙")});
+    restore(screen, 18, 36, 22, 45, down);
+    call("ZSCRSAY", {number(qurtext), number(20), number(5), text("single"), ref(screen)});
+    call("ZSCRSAY", {number(qurtext), number(20), number(16), text("double"), ref(screen)});
+    call("ZSCRSAY", {number(qurtext), number(20), number(28), text("═ + │"), ref(screen)});
+    call("ZSCRSAY", {number(qurtext), number(20), number(39), text("─ + ║"), ref(screen)});
+
+    // The junctions window: a block framed by ZSCRFRAME, in its fixed yellow on cyan.
+    Value junctions = bytes(replicate(" " + chr(0), 210));
+    call("BT", {ref(junctions), number(trim), number(420)});
+    call("ZSCRFRAME", {number(7), number(30), ref(junctions)});
+    restore(screen, 17, 49, 23, 78, junctions);
+    call("ZSCRSAY", {number(62), number(17), number(51), text(" ZSCRFRAME "), ref(screen)});
+
+    // A box, a double line that meets its side and a single one that meets its bottom edge.
+    call("ZSCRSAY", {number(trim), number(18), number(53), text("┌──────┐"), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(19), number(50), text("═══│      │"), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(20), number(53), text("└──────┘"), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(21), number(56), text("│"), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(22), number(56), text("│"), ref(screen)});
+    // Where each line meets the box: the arm code of the cell's neighbours, then its character.
+    Value side = call("ZCALCGRAPH", {save(screen, 18, 52, 20, 54)});
+    Value side_junction = call("QURGG", {number(std::stoi(std::string(side.text())))});
+    call("ZSCRSAY",
+         {number(trim), number(19), number(53), bytes(chr(integer(side_junction))), ref(screen)});
+    Value bottom = call("ZCALCGRAPH", {save(screen, 19, 55, 21, 57)});
+    Value bottom_junction = call("QURGG", {number(std::stoi(std::string(bottom.text())))});
+    call("ZSCRSAY",
+         {number(trim), number(20), number(56), bytes(chr(integer(bottom_junction))), ref(screen)});
+
+    // A double box, and BU's single-line copy of it.
+    Value framed = bytes(replicate(" " + chr(trim), 18));
+    Value framed_row = bytes(replicate(chr(0xBA) + chr(trim), 6));
+    call("BS", {number(18), number(20), number(62), number(67), ref(framed),
+                bytes(replicate(chr(0xCD) + chr(trim), 4)), ref(framed_row), text("╔═╗║╝╚")});
+    restore(screen, 18, 62, 20, 67, framed);
+    call("BU", {ref(framed), number(36)});
+    restore(screen, 18, 71, 20, 76, framed);
+    call("ZSCRSAY", {number(trim), number(19), number(69), text("→"), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(21), number(68), text("BU"), ref(screen)});
+    call("ZSCRSAY", {number(trim), number(22), number(58), text("ZCALCGRAPH, QURGG"), ref(screen)});
+
+    // The status line.
+    call("ZSCRSAY",
+         {number(trim), number(24), number(0),
+          text(" F1 Help  F2 Box  F3 Line  F4 Colour  F5 Graphics  F10 Menu          Esc Quit   "),
+          ref(screen)});
+    return std::string(screen.text());
+}
+
+std::string showcase_legend() {
+    return "Every cell above was written by the library's routines, called by name:\n"
+           "  colours       ZISCOLOR and ZCOLSTRING decode the colour code 107?34Y; ZADEFAULT, "
+           "ZAREVERSE,\n"
+           "                ZAWBORDER, ZASCRTRIM, ZASCRBACK and ZAQURTEXT give every colour on the "
+           "screen\n"
+           "  desktop       BT fills every attribute; CA writes the menu bar, graphics in their "
+           "own colour\n"
+           "  windows       BL draws each double frame, its inside from a layer; ZSCRSAY writes "
+           "the text\n"
+           "  colour chart  ZCCOMBOS: each foreground on each background; strip: SETGLIST around "
+           "═\n"
+           "  line styles   BS composes a box in each of the four styles\n"
+           "  junctions     ZSCRFRAME frames the window; ZCALCGRAPH reads the cells round each "
+           "place where\n"
+           "                a line meets the box and QURGG picks the character (╡, ┬); BU turns "
+           "╔═╗ into ┌─┐\n";
+}
+
+}  // namespace morv::cli
