@@ -1,5 +1,6 @@
-// allocations.h: a count of the heap allocations a benchmark binary makes, for the user counter
-// "allocs" (allocations per call, expected 0).
+// allocations.h: heap allocations counted in a benchmark binary, for the user counters
+// "allocs" (per call, inside the routine: expected 0) and "call_allocs" (per call through the
+// embedded runtime, the routine's own included).
 //
 // Every allocation through operator new is counted: the library, the runtime and the standard
 // containers all allocate that way.
@@ -9,28 +10,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <span>
+
+#include <morv/runtime.h>
 
 namespace morv::bench {
 
 // Allocations made since the program started.
 uint64_t allocations();
 
-// Counts the allocations made while it lives; `report` sets the counter "allocs" of `state` to
-// the count per iteration.
-class AllocationCount {
-public:
-    AllocationCount() : start_(allocations()) {}
-    void report(benchmark::State &state) const {
-        const double per_call = state.iterations() == 0
-                                    ? 0.0
-                                    : static_cast<double>(allocations() - start_) /
-                                          static_cast<double>(state.iterations());
-        state.counters["allocs"] = per_call;
-    }
-
-private:
-    uint64_t start_;
-};
+// Calls `routine` through the runtime a few times, outside the timed loop, and sets both
+// counters of `state`.
+void count_allocations(benchmark::State &state, morv_routine_fn routine,
+                       std::span<const morv::Argument> args);
 
 }  // namespace morv::bench
 

@@ -32,7 +32,6 @@ std::string marked_text(size_t size, std::string_view mark) {
 template <class Work>
 void timed_on_fresh_copies(benchmark::State &state, const std::string &original, char *storage,
                            Work work) {
-    morv::bench::AllocationCount allocations;
     for (auto _ : state) {
         std::memcpy(storage, original.data(), original.size());
         benchmark::ClobberMemory();
@@ -42,7 +41,6 @@ void timed_on_fresh_copies(benchmark::State &state, const std::string &original,
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-    allocations.report(state);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(original.size()));
 }
 
@@ -54,6 +52,7 @@ void removal(benchmark::State &state, const char *routine, std::string_view mark
     const morv::Value first = morv::Value::numeric(code1), second = morv::Value::numeric(code2);
     const morv::Argument args[] = {morv::ref(text), first, second};
     timed_on_fresh_copies(state, original, text.storage(), [&] { morv::call(fn, args); });
+    morv::bench::count_allocations(state, fn, args);
 }
 
 // Each '^' takes the three characters after it.
