@@ -74,7 +74,7 @@ fuzz: fuzz-build
 # The benchmarks: a Release build of every bench/*_bench, each run by bench/report.py, which
 # writes the table, the targets and the plot (gnuplot) of one run.
 BENCH_BUILD ?= build-bench
-BENCH_REPETITIONS ?= 5
+BENCH_REPETITIONS ?= 10
 BENCH_PACKAGES = python3 gnuplot-nox
 
 .PHONY: setup-bench bench

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs every benchmark binary of a build and writes bench/README.md and bench/plot.png.
 
-    python3 bench/report.py BUILD/bench [OUT_DIR] [--repetitions N]
+    python3 bench/report.py BUILD/bench [OUT_DIR] [--repetitions N] [--min-time SECONDS]
 
 Every executable named *_bench in BUILD/bench runs with --benchmark_format=json and N
-repetitions; each figure is the median of its repetitions. Names follow one scheme:
+repetitions of at least SECONDS each; each figure is the median of its repetitions. Names follow one scheme:
 screen/<ROUTINE>/<bytes>, removal/<ROUTINE>/<bytes>, baseline/<memcpy|memset|memmove>/<bytes>,
 accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host). A
 routine is compared with memcpy of the same size (removal: memmove), from the same binary and
@@ -68,11 +68,13 @@ class Result:
         return name + (f" ({self.variant})" if self.variant else "")
 
 
-def run_binary(path, repetitions):
+def run_binary(path, repetitions, min_time):
+    # Many short repetitions: their median shrugs off the moments another process had the CPU.
     command = [
         path,
         "--benchmark_format=json",
         f"--benchmark_repetitions={repetitions}",
+        f"--benchmark_min_time={min_time}",
     ]
     print("running", " ".join(command), file=sys.stderr, flush=True)
     completed = subprocess.run(command, check=True, stdout=subprocess.PIPE)
@@ -86,7 +88,7 @@ def canonical(name):
     return name
 
 
-def collect(bench_dir, repetitions):
+def collect(bench_dir, repetitions, min_time):
     binaries = sorted(
         os.path.join(bench_dir, f)
         for f in os.listdir(bench_dir)
@@ -96,7 +98,7 @@ def collect(bench_dir, repetitions):
         sys.exit(f"no *_bench binaries in {bench_dir}: build the benchmarks first")
     results, context = [], None
     for binary in binaries:
-        data = run_binary(binary, repetitions)
+        data = run_binary(binary, repetitions, min_time)
         context = context or data.get("context", {})
         runs = {}
         for b in data["benchmarks"]:
@@ -302,11 +304,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("bench_dir", help="the build's bench folder")
     parser.add_argument("out_dir", nargs="?", default=os.path.dirname(os.path.abspath(__file__)))
-    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--repetitions", type=int, default=10)
+    parser.add_argument("--min-time", type=float, default=0.1, help="seconds per repetition")
     args = parser.parse_args()
 
     started = datetime.now(timezone.utc)
-    results, context = collect(args.bench_dir, args.repetitions)
+    results, context = collect(args.bench_dir, args.repetitions, args.min_time)
     by_name = {}
     for r in results:
         by_name.setdefault(r.name, []).append(r)

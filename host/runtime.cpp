@@ -172,8 +172,6 @@ private:
     const Frame *outer_;
 };
 
-}  // namespace
-
 // A name longer than any key: no routine of the table is named so, unless one has a name beyond
 // the xBase limit of ten characters; look there, slowly, for such a one.
 [[gnu::noinline, gnu::cold]] const morv_routine *find_long_name(std::string_view name) {
@@ -189,17 +187,19 @@ private:
     return nullptr;
 }
 
-const morv_routine *find_routine(std::string_view name) {
-    static const RoutineIndex index;
-    Key key;
-    return key_of(name, key) ? index.find(key) : find_long_name(name);
-}
-
 // A private copy of a string passed by value, kept in `copies`, which takes up to `count` of them
 // without moving them.
 [[gnu::noinline]] Value *copy(std::vector<Value> &copies, const Value &value, size_t count) {
     if (copies.empty()) copies.reserve(count);
     return &copies.emplace_back(value);
+}
+
+}  // namespace
+
+const morv_routine *find_routine(std::string_view name) {
+    static const RoutineIndex index;
+    Key key;
+    return key_of(name, key) ? index.find(key) : find_long_name(name);
 }
 
 Value call(morv_routine_fn routine, std::span<const Argument> args) {
@@ -220,15 +220,8 @@ Value call(morv_routine_fn routine, std::span<const Argument> args) {
         const int flags =
             static_cast<int>(value.type()) | (arg.by_reference() ? MORV_BY_REFERENCE : 0);
         Value *text = nullptr;
-        if (value.is_text()) {
-            if (arg.by_reference()) {
-                text = arg.variable();
-            } else {
-                if (copies.empty())
-                    copies.reserve(args.size());  // no reallocation: `text` points into it
-                text = &copies.emplace_back(value);
-            }
-        }
+        if (value.is_text())
+            text = arg.by_reference() ? arg.variable() : copy(copies, value, args.size());
         params[i] = {text != nullptr ? text : &value, text, flags};
     }
     Value result;
