@@ -38,7 +38,7 @@ bool matches(char byte, int code) { return static_cast<int8_t>(byte) == code; }
 // text until `finish` writes them.
 class Writer {
 public:
-    explicit Writer(char *text) : text_(text) {}
+    Writer(char *text, int64_t length) : text_(text), length_(length) {}
 
     int64_t written() const { return written_; }
 
@@ -49,11 +49,13 @@ public:
         if (count <= 0) return;
         char *destination = text_ + written_;
         const char *source = text_ + from;
-        if (from - written_ >= chunk && count <= short_run) {
+        const int64_t chunks = (count + chunk - 1) / chunk * chunk;
+        if (from - written_ >= chunk && count <= short_run && from + chunks <= length_) {
             // A short run a chunk at a time: with the write position a chunk or more behind,
             // each chunk lands on bytes already read, and the last, passing the run's end, on
-            // bytes removed, never on the bytes after them.
-            for (int64_t i = 0; i < count; i += chunk)
+            // bytes removed, never on the bytes after them. It reads past the run's end too,
+            // within the text.
+            for (int64_t i = 0; i < chunks; i += chunk)
                 std::memcpy(destination + i, source + i, static_cast<size_t>(chunk));
         } else if (from != written_) {
             std::memmove(destination, source, static_cast<size_t>(count));
@@ -61,10 +63,10 @@ public:
         written_ += count;
     }
 
-    // The spaces owed to the end, up to the text's `length`.
-    void finish(int64_t length) const {
-        if (written_ < length)
-            std::memset(text_ + written_, ' ', static_cast<size_t>(length - written_));
+    // The spaces owed to the end of the text.
+    void finish() const {
+        if (written_ < length_)
+            std::memset(text_ + written_, ' ', static_cast<size_t>(length_ - written_));
     }
 
 private:
@@ -74,6 +76,7 @@ private:
     static constexpr int64_t short_run = 256;
 
     char *text_;
+    int64_t length_;
     int64_t written_ = 0;
 };
 
@@ -183,10 +186,10 @@ void remove_characters(char *text, int64_t length, int code, int count, Scan how
     // up with spaces: for a count of 10 or more as well, and for an occurrence too near the end
     // for its count, which takes the rest of the text with it. The scan ends at the text's end:
     // the spaces owed behind it are never examined.
-    CharacterRemoval edit =
-        scan(how, text, 0, length, *byte, CharacterRemoval{Writer(text), int64_t{count} + 1});
+    CharacterRemoval edit = scan(how, text, 0, length, *byte,
+                                 CharacterRemoval{Writer(text, length), int64_t{count} + 1});
     edit.out.keep(edit.keep, length);
-    edit.out.finish(length);
+    edit.out.finish();
 }
 
 void remove_spans(char *text, int64_t length, int code1, int code2, Scan how) {
@@ -194,7 +197,7 @@ void remove_spans(char *text, int64_t length, int code1, int code2, Scan how) {
     if (!first || !byte_matching(code2) || length <= 0) return;
     // Markers wholly inside the text.
     SpanRemoval edit =
-        scan(how, text, 0, length - 1, *first, SpanRemoval{Writer(text), text, code2});
+        scan(how, text, 0, length - 1, *first, SpanRemoval{Writer(text, length), text, code2});
     Writer &out = edit.out;
     int64_t keep = edit.keep, opening = edit.opening;
 
@@ -223,7 +226,7 @@ void remove_spans(char *text, int64_t length, int code1, int code2, Scan how) {
     }
     // Once an opening marker finds no closing one, no later marker can: the rest stays.
     out.keep(keep, length);
-    out.finish(length);
+    out.finish();
 }
 
 }  // namespace morv::strings
