@@ -3,6 +3,7 @@
 # programs, CMake package and pkg-config files.
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
+# make bench: a Release build of the benchmarks, run; bench/README.md and bench/plot.png.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -98,9 +99,24 @@ fuzz-build: setup-clang
 fuzz: fuzz-build
 	$(SANITIZER_ENV) FUZZ_WORK=$(FUZZ_WORK) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The benchmarks: a Release build of every bench/*_bench, each run by bench/report.py, which
+# writes the table, the targets and the plot (gnuplot) of one run.
+BENCH_BUILD ?= build-bench
+BENCH_REPETITIONS ?= 10
+BENCH_PACKAGES = python3 gnuplot-nox
+
+.PHONY: setup-bench bench
+setup-bench: setup
+	$(call install_missing,$(BENCH_PACKAGES))
+
+bench: setup-bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	python3 bench/report.py $(BENCH_BUILD)/bench bench --repetitions $(BENCH_REPETITIONS)
+
 # Every C and C++ source in the project's style (.clang-format).
 format:
 	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,46 +1,92 @@
-// In-place removal over a 16 MiB text with an occurrence every 64 bytes: one pass, so the time
-// grows with the text, not with the number of occurrences times the text.
+// In-place removal on texts of 64 KiB to 16 MiB with an occurrence every 64 bytes, beside
+// memmove and memcpy of the same text: the per-byte cost should stay flat as the text grows and
+// near that of moving it once.
+//
+// Each call edits its text, so the text is restored before every call, outside the time taken:
+// the routine and the baselines start from the same text, as warm in the caches as a restore
+// leaves it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include <morv/runtime.h>
 
+#include "bench/allocations.h"
+
 namespace {
 
-constexpr size_t text_size = size_t{16} << 20;
 constexpr size_t period = 64;
 
 // `mark` at the start of every 64 bytes, letters elsewhere.
-std::string marked_text(std::string_view mark) {
-    std::string text(text_size, 'a');
-    for (size_t i = 0; i < text_size; ++i) text[i] = static_cast<char>('a' + i % 26);
-    for (size_t at = 0; at + mark.size() <= text_size; at += period)
-        text.replace(at, mark.size(), mark);
+std::string marked_text(size_t size, std::string_view mark) {
+    std::string text(size, 'a');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    for (size_t at = 0; at + mark.size() <= size; at += period) text.replace(at, mark.size(), mark);
     return text;
 }
 
-void run(benchmark::State &state, std::string_view routine, std::string_view mark, double code1,
-         double code2) {
-    const std::string original = marked_text(mark);
+// Times `work` on a fresh copy of `original` in every iteration.
+template <class Work>
+void timed_on_fresh_copies(benchmark::State &state, const std::string &original, char *storage,
+                           Work work) {
     for (auto _ : state) {
-        state.PauseTiming();
-        morv::Value text = morv::Value::character(original);
-        state.ResumeTiming();
-        morv::call(routine,
-                   {morv::ref(text), morv::Value::numeric(code1), morv::Value::numeric(code2)});
-        benchmark::DoNotOptimize(text.storage());
+        std::memcpy(storage, original.data(), original.size());
+        benchmark::ClobberMemory();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        benchmark::ClobberMemory();
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text_size));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(original.size()));
+}
+
+void removal(benchmark::State &state, const char *routine, std::string_view mark, double code1,
+             double code2) {
+    const std::string original = marked_text(static_cast<size_t>(state.range(0)), mark);
+    morv::Value text = morv::Value::character(original);
+    const morv_routine_fn fn = morv::find_routine(routine)->fn;
+    const morv::Value first = morv::Value::numeric(code1), second = morv::Value::numeric(code2);
+    const morv::Argument args[] = {morv::ref(text), first, second};
+    timed_on_fresh_copies(state, original, text.storage(), [&] { morv::call(fn, args); });
+    morv::bench::count_allocations(state, fn, args);
 }
 
 // Each '^' takes the three characters after it.
-void zstrrchar_every_64_bytes(benchmark::State &state) { run(state, "ZSTRRCHAR", "^", '^', 3); }
+void zstrrchar(benchmark::State &state) { removal(state, "ZSTRRCHAR", "^", '^', 3); }
 
-// "<<" every 64 bytes: every other span between them goes.
-void zstrrstr_every_64_bytes(benchmark::State &state) { run(state, "ZSTRRSTR", "<<", '<', '<'); }
+// "<<" every 64 bytes: every other stretch between them goes.
+void zstrrstr(benchmark::State &state) { removal(state, "ZSTRRSTR", "<<", '<', '<'); }
 
-BENCHMARK(zstrrchar_every_64_bytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(zstrrstr_every_64_bytes)->Unit(benchmark::kMillisecond);
+// The text moved down one byte within itself, as a removal moves what it keeps.
+void memmove_text(benchmark::State &state) {
+    const auto size = static_cast<size_t>(state.range(0));
+    const std::string original = marked_text(size, "^");
+    std::string text = original;
+    timed_on_fresh_copies(state, original, text.data(),
+                          [&] { std::memmove(text.data(), text.data() + 1, size - 1); });
+}
+
+// The text copied to a second buffer.
+void memcpy_text(benchmark::State &state) {
+    const auto size = static_cast<size_t>(state.range(0));
+    const std::string original = marked_text(size, "^");
+    std::string text = original, copy(size, '\0');
+    timed_on_fresh_copies(state, original, text.data(),
+                          [&] { std::memcpy(copy.data(), text.data(), size); });
+}
+
+void sizes(benchmark::internal::Benchmark *b) {
+    for (int64_t size = int64_t{64} << 10; size <= int64_t{16} << 20; size *= 4) b->Arg(size);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(zstrrchar)->Name("removal/ZSTRRCHAR")->Apply(sizes);
+BENCHMARK(zstrrstr)->Name("removal/ZSTRRSTR")->Apply(sizes);
+BENCHMARK(memmove_text)->Name("baseline/memmove")->Apply(sizes);
+BENCHMARK(memcpy_text)->Name("baseline/memcpy")->Apply(sizes);
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Fuzz target: ZSTRRCHAR and ZSTRRSTR against the literal transcription of their steps
-// (tests/strings/literal_remove.h). Wherever the steps end on their own, within the caller's
+// (strings/literal_remove.h). Wherever the steps end on their own, within the caller's
 // limits (ZSTRRCHAR: n from 0 to 9), the routine must leave exactly the bytes that they leave,
 // those behind an embedded NUL included. Elsewhere the routine's own sound choice holds, and only
-// the checks that every call owes (length kept, NUL behind) apply.
+// the checks that every call owes (length kept, NUL behind) apply. Every scan that the processor
+// has must leave what the routine leaves, on every input.
 //
 // Input: 1 byte, its low bit choosing ZSTRRCHAR (0) or ZSTRRSTR (1); arguments 2 and 3 as
 // numbers and argument 1 as a text, each in input.h's format.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +15,8 @@
 #include <morv/host.h>
 
 #include "fuzz/input.h"
-#include "tests/strings/literal_remove.h"
+#include "strings/literal_remove.h"
+#include "strings/remove.h"
 
 namespace {
 
@@ -53,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const int code = as_param_int(second);
     const int other = as_param_int(third);
+    for (auto scan : {morv::strings::Scan::portable, morv::strings::Scan::avx2}) {
+        if (!morv::strings::available(scan)) continue;
+        std::string edited = start;
+        const auto length = static_cast<int64_t>(std::min(edited.find('\0'), edited.size()));
+        if (spans)
+            morv::strings::remove_spans(edited.data(), length, code, other, scan);
+        else
+            morv::strings::remove_characters(edited.data(), length, code, other, scan);
+        if (text.text() != edited) fail("the scans leave different bytes", call);
+    }
     if (!spans && (other < 0 || other > 9)) return 0;
     const morv::literal::Outcome literal = spans ? morv::literal::zstrrstr(start, code, other)
                                                  : morv::literal::zstrrchar(start, code, other);

@@ -1,9 +1,11 @@
 // The embedded runtime: host.h over morv::Value, and calls by name through the routine table.
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
-#include <unordered_map>
 
 #include <morv/host.h>
 #include <morv/runtime.h>
@@ -38,66 +40,197 @@ std::string_view Value::text() const {
 
 namespace {
 
-// The arguments and result of the call under way. A by-value argument is a private copy, so
-// the caller never sees a routine's writes; a by-reference one is the caller's variable.
-struct Frame {
-    std::vector<Value> copies;
-    std::vector<Value *> params;
-    std::vector<bool> by_reference;
-    Value result;
+// One argument as the routine sees it.
+struct Param {
+    const Value *value;  // what the routine reads
+    Value *text;  // the storage it may write: a string's own when passed by reference, a private
+                  // copy when passed by value, so that the caller never sees the writes; else null
+    int flags;    // param_type's answer
 };
 
-thread_local Frame *current = nullptr;
+// The call under way: its arguments and where its result goes.
+struct Frame {
+    const Param *params;
+    size_t count;
+    Value *result;
+};
 
-Value *param(int n) {
-    if (current == nullptr || n < 1 || static_cast<size_t>(n) > current->params.size())
-        return nullptr;
-    return current->params[static_cast<size_t>(n) - 1];
+thread_local const Frame *current = nullptr;
+
+const Param *param(int n) {
+    const Frame *frame = current;
+    if (frame == nullptr || n < 1 || static_cast<size_t>(n) > frame->count) return nullptr;
+    return &frame->params[n - 1];
 }
 
-// Names fold to upper case once, so that lookups are one hash probe.
-std::string fold(std::string_view name) {
-    std::string folded(name);
-    for (char &c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return folded;
+const Value *value_of(int n) {
+    const Param *p = param(n);
+    return p == nullptr ? nullptr : p->value;
 }
 
-const std::unordered_map<std::string, const morv_routine *> &routine_index() {
-    static const auto index = [] {
-        std::unordered_map<std::string, const morv_routine *> map;
+// The routine index: names folded to upper case (ASCII: xBase names are), looked up in an
+// open-addressed table of a few times as many slots as there are routines. A key holds the
+// whole folded name, so that a probe compares two words and a length.
+struct Key {
+    uint64_t words[2] = {0, 0};
+    size_t length = 0;
+    friend bool operator==(const Key &, const Key &) = default;
+};
+constexpr size_t key_bytes = sizeof(Key::words);
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The lower-case letters of eight bytes made upper case at once.
+uint64_t fold_word(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    const uint64_t low7 = x & ~highs;  // no byte's sum below carries into the next
+    const uint64_t from_a = low7 + ones * (0x80 - 'a');
+    const uint64_t past_z = low7 + ones * (0x80 - 'z' - 1);
+    const uint64_t lower = from_a & ~past_z & ~x & highs;
+    return x - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+uint64_t load(const char *p, size_t bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, bytes);
+    return word;
+}
+
+// The key of `name`; false when the name is too long for one, which no routine's is. On a
+// little-endian machine the name is read in at most four loads, which may overlap.
+bool key_of(std::string_view name, Key &key) {
+    const size_t n = name.size();
+    if (n > key_bytes) return false;
+    key.length = n;
+    const char *p = name.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t low = 0, high = 0;
+        if (n >= 8) {
+            low = load(p, 8);
+            if (n > 8) high = load(p + n - 8, 8) >> (8 * (16 - n));
+        } else if (n >= 4) {
+            low = load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
+        } else if (n > 0) {
+            low = load(p, 1) | load(p + n / 2, 1) << (8 * (n / 2)) |
+                  load(p + n - 1, 1) << (8 * (n - 1));
+        }
+        key.words[0] = fold_word(low);
+        key.words[1] = fold_word(high);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            key.words[i / 8] |= uint64_t{static_cast<uint8_t>(fold(p[i]))} << (8 * (i % 8));
+    }
+    return true;
+}
+
+class RoutineIndex {
+public:
+    RoutineIndex() {
         size_t count = 0;
         const morv_routine *table = morv_routines(&count);
-        for (size_t i = 0; i < count; ++i) map.emplace(fold(table[i].name), &table[i]);
-        return map;
-    }();
-    return index;
+        for (size_t i = 0; i < count; ++i) {
+            Key key;
+            if (!key_of(table[i].name, key)) continue;  // see find_routine
+            size_t slot = slot_of(key);
+            while (slots_[slot].routine != nullptr) slot = (slot + 1) % slot_count;
+            slots_[slot] = {key, &table[i]};
+        }
+    }
+
+    const morv_routine *find(const Key &key) const {
+        for (size_t slot = slot_of(key);; slot = (slot + 1) % slot_count) {
+            const Slot &s = slots_[slot];
+            if (s.routine == nullptr || s.key == key) return s.routine;
+        }
+    }
+
+private:
+    static constexpr size_t slot_count = 256;  // a power of two, well above the routine count
+
+    static size_t slot_of(const Key &key) {
+        constexpr uint64_t mix = 0x9E3779B97F4A7C15;  // 2^64 divided by the golden ratio
+        const uint64_t h = (key.words[0] ^ (key.words[1] * mix) ^ key.length) * mix;
+        return static_cast<size_t>(h >> 56);
+    }
+
+    struct Slot {
+        Key key;
+        const morv_routine *routine = nullptr;
+    };
+    std::array<Slot, slot_count> slots_{};
+};
+
+// Restores the call under way when a call ends, by return or by exception.
+class Enter {
+public:
+    explicit Enter(const Frame &frame) : outer_(current) { current = &frame; }
+    ~Enter() { current = outer_; }
+    Enter(const Enter &) = delete;
+    Enter &operator=(const Enter &) = delete;
+
+private:
+    const Frame *outer_;
+};
+
+// A name longer than any key: no routine of the table is named so, unless one has a name beyond
+// the xBase limit of ten characters; look there, slowly, for such a one.
+[[gnu::noinline, gnu::cold]] const morv_routine *find_long_name(std::string_view name) {
+    size_t count = 0;
+    const morv_routine *table = morv_routines(&count);
+    for (size_t i = 0; i < count; ++i) {
+        std::string_view candidate = table[i].name;
+        if (candidate.size() == name.size() &&
+            std::equal(candidate.begin(), candidate.end(), name.begin(),
+                       [](char x, char y) { return fold(x) == fold(y); }))
+            return &table[i];
+    }
+    return nullptr;
+}
+
+// A private copy of a string passed by value, kept in `copies`, which takes up to `count` of them
+// without moving them.
+[[gnu::noinline]] Value *copy(std::vector<Value> &copies, const Value &value, size_t count) {
+    if (copies.empty()) copies.reserve(count);
+    return &copies.emplace_back(value);
 }
 
 }  // namespace
 
 const morv_routine *find_routine(std::string_view name) {
-    const auto &index = routine_index();
-    auto found = index.find(fold(name));
-    return found == index.end() ? nullptr : found->second;
+    static const RoutineIndex index;
+    Key key;
+    return key_of(name, key) ? index.find(key) : find_long_name(name);
 }
 
 Value call(morv_routine_fn routine, std::span<const Argument> args) {
-    Frame frame;
-    frame.copies.reserve(args.size());  // no reallocation: params point into it
-    for (const Argument &arg : args) {
-        if (arg.by_reference()) {
-            frame.params.push_back(arg.variable());
-        } else {
-            frame.copies.push_back(arg.value());
-            frame.params.push_back(&frame.copies.back());
-        }
-        frame.by_reference.push_back(arg.by_reference());
+    // The arguments of the common calls live on the stack; only a call with more of them, or
+    // one that passes a string by value, allocates.
+    constexpr size_t inline_count = 8;
+    Param inline_params[inline_count];
+    std::vector<Param> more_params;
+    Param *params = inline_params;
+    if (args.size() > inline_count) {
+        more_params.resize(args.size());
+        params = more_params.data();
     }
-    Frame *outer = current;
-    current = &frame;
-    routine();
-    current = outer;
-    return std::move(frame.result);
+    std::vector<Value> copies;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Argument &arg = args[i];
+        const Value &value = arg.value();
+        const int flags =
+            static_cast<int>(value.type()) | (arg.by_reference() ? MORV_BY_REFERENCE : 0);
+        Value *text = nullptr;
+        if (value.is_text())
+            text = arg.by_reference() ? arg.variable() : copy(copies, value, args.size());
+        params[i] = {text != nullptr ? text : &value, text, flags};
+    }
+    Value result;
+    const Frame frame{params, args.size(), &result};
+    {
+        Enter enter(frame);
+        routine();
+    }
+    return result;
 }
 
 Value call(std::string_view name, std::span<const Argument> args) {
@@ -121,29 +254,26 @@ using morv::Type;
 extern "C" {
 
 int morv_param_count(void) {
-    return morv::current == nullptr ? 0 : static_cast<int>(morv::current->params.size());
+    return morv::current == nullptr ? 0 : static_cast<int>(morv::current->count);
 }
 
 int morv_param_type(int n) {
-    const morv::Value *v = morv::param(n);
-    if (v == nullptr) return MORV_NIL;
-    int flags = static_cast<int>(v->type());
-    if (morv::current->by_reference[static_cast<size_t>(n) - 1]) flags |= MORV_BY_REFERENCE;
-    return flags;
+    const morv::Param *p = morv::param(n);
+    return p == nullptr ? MORV_NIL : p->flags;
 }
 
 char *morv_param_string(int n) {
-    morv::Value *v = morv::param(n);
-    return v != nullptr && v->is_text() ? v->storage() : nullptr;
+    const morv::Param *p = morv::param(n);
+    return p != nullptr && p->text != nullptr ? p->text->storage() : nullptr;
 }
 
 size_t morv_param_length(int n) {
-    const morv::Value *v = morv::param(n);
+    const morv::Value *v = morv::value_of(n);
     return v != nullptr && v->is_text() ? v->size() : 0;
 }
 
 int16_t morv_param_int(int n) {
-    const morv::Value *v = morv::param(n);
+    const morv::Value *v = morv::value_of(n);
     if (v == nullptr || v->type() != Type::numeric || !std::isfinite(v->number())) return 0;
     // fmod is exact, so even a value far beyond 64 bits keeps its true low 16 bits.
     double low = std::fmod(std::trunc(v->number()), 65536.0);
@@ -151,23 +281,23 @@ int16_t morv_param_int(int n) {
 }
 
 int morv_param_logical(int n) {
-    const morv::Value *v = morv::param(n);
+    const morv::Value *v = morv::value_of(n);
     return v != nullptr && v->type() == Type::logical && v->truth() ? 1 : 0;
 }
 
 void morv_return_nil(void) {}
 
 void morv_return_int(int16_t v) {
-    if (morv::current != nullptr) morv::current->result = morv::Value::numeric(v);
+    if (morv::current != nullptr) *morv::current->result = morv::Value::numeric(v);
 }
 
 void morv_return_string(const char *p) {
     if (morv::current != nullptr)
-        morv::current->result = morv::Value::character(p == nullptr ? "" : std::string_view(p));
+        *morv::current->result = morv::Value::character(p == nullptr ? "" : std::string_view(p));
 }
 
 void morv_return_logical(int v) {
-    if (morv::current != nullptr) morv::current->result = morv::Value::logical(v != 0);
+    if (morv::current != nullptr) *morv::current->result = morv::Value::logical(v != 0);
 }
 
 void morv_copy_string(char *d, const char *s) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <morv/host.h>
 #include <morv/runtime.h>
@@ -139,6 +140,25 @@ TEST(Strings, ByValueIsACopyAndByReferenceIsTheVariable) {
     EXPECT_EQ(by_reference.text(), std::string_view("Ye\0f", 4));
 }
 
+// The last of many arguments, and a string passed by value among them, written by the routine.
+void write_last() {
+    const int last = morv_param_count();
+    morv_return_int(static_cast<int16_t>(morv_param_type(last)));
+    if (char *s = morv_param_string(last)) s[0] = '!';
+}
+
+TEST(Strings, ReachTheRoutineFromAnyPositionOfALongArgumentList) {
+    Value variable = Value::character("abc");
+    std::vector<Argument> args(11, Value::numeric(1));
+    args[9] = Value::character("by value");
+    args[10] = morv::ref(variable);
+    EXPECT_EQ(morv::call(write_last, args), Value::numeric(33));
+    EXPECT_EQ(variable.text(), "!bc");
+    args.pop_back();
+    EXPECT_EQ(morv::call(write_last, args), Value::numeric(1));
+    EXPECT_EQ(args[9].value().text(), "by value") << "the caller's value is not written";
+}
+
 void return_each() {
     switch (morv_param_int(1)) {
         case 1:
@@ -188,6 +208,9 @@ TEST(CallByName, IsCaseInsensitiveAndRejectsUnknownNames) {
     ASSERT_NE(morv::find_routine("zcolstring"), nullptr);
     EXPECT_EQ(morv::find_routine("ZColString"), morv::find_routine("ZCOLSTRING"));
     EXPECT_EQ(morv::find_routine("ZCOLSTRIN"), nullptr);
+    EXPECT_EQ(morv::find_routine(std::string_view("ZFADE\0", 6)), nullptr) << "a NUL is no letter";
+    EXPECT_EQ(morv::find_routine("ZFADEZFADEZFADEZFADE"), nullptr) << "longer than any name";
+    EXPECT_EQ(morv::find_routine(""), nullptr);
     EXPECT_THROW(morv::call("NO_SUCH_ROUTINE"), std::invalid_argument);
 }
 

@@ -1,6 +1,8 @@
 // ZSTRRCHAR and ZSTRRSTR: the worked examples, the choices made where the steps would not end or
 // would leave the text, the arguments, and the one-pass routines against the literal steps on
-// generated texts.
+// generated texts, through every scan that the processor has.
+#include "strings/remove.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,13 +15,19 @@
 
 #include <morv/runtime.h>
 
-#include "tests/strings/literal_remove.h"
+#include "strings/literal_remove.h"
 
 namespace morv::literal {
 void PrintTo(End end, std::ostream *out) {
     *out << (end == End::finished ? "finished" : end == End::step_cap ? "step cap" : "outside");
 }
 }  // namespace morv::literal
+
+namespace morv::strings {
+void PrintTo(Scan scan, std::ostream *out) {
+    *out << (scan == Scan::portable ? "portable" : "avx2");
+}
+}  // namespace morv::strings
 
 namespace {
 
@@ -288,5 +296,127 @@ TEST(Zstrrstr, MatchesTheLiteralStepsOnGeneratedTexts) {
     EXPECT_GT(rules["the steps end"], 0);
     EXPECT_GT(rules["the steps converge"], 0) << "both codes the space";
 }
+
+// Longer texts through each scan: long enough for the wide scan's blocks and for runs that are
+// copied a chunk at a time and by memmove, with NULs, markers at both ends, markers next to and
+// overlapping each other, and counts around and beyond the text's length.
+class Scans : public ::testing::TestWithParam<morv::strings::Scan> {
+protected:
+    void SetUp() override {
+        if (!morv::strings::available(GetParam())) GTEST_SKIP() << "the processor lacks it";
+    }
+
+    // What the scan leaves of `storage`: its text is the bytes before the first NUL.
+    template <class Edit>
+    static std::string edited(std::string storage, Edit edit) {
+        const auto length = static_cast<int64_t>(std::min(storage.find('\0'), storage.size()));
+        edit(storage.data(), length);
+        return storage;
+    }
+
+    // A text of `length` bytes in which each byte is one of `marks` with the given chance,
+    // a letter otherwise, and now and then a NUL; `marks` stand at both ends as often as not.
+    std::string text(size_t length, const std::string &marks, double chance) {
+        std::string t(length, ' ');
+        for (char &c : t) {
+            const double draw = real_(rng_);
+            c = draw < chance           ? marks[next(marks.size())]
+                : draw < chance + 0.002 ? '\0'
+                                        : static_cast<char>('a' + next(26));
+        }
+        if (length >= marks.size() && next(2) == 0) t.replace(0, marks.size(), marks);
+        if (length >= marks.size() && next(2) == 0)
+            t.replace(length - marks.size(), marks.size(), marks);
+        return t;
+    }
+    size_t length() {
+        static constexpr size_t bounds[] = {8, 70, 700};
+        return next(bounds[next(3)] + 1);
+    }
+    double chance() {
+        static constexpr double chances[] = {0.005, 0.03, 0.3};
+        return chances[next(3)];
+    }
+    size_t next(size_t bound) { return static_cast<size_t>(rng_() % bound); }
+
+private:
+    std::mt19937 rng_{20240612};  // fixed: every run sees the same texts
+    std::uniform_real_distribution<double> real_{0.0, 1.0};
+};
+
+TEST_P(Scans, ZstrrcharMatchesTheLiteralSteps) {
+    struct Code {
+        int code;
+        std::string marks;  // the bytes the texts are rich in
+    };
+    const Code codes[] = {{caret, "^"}, {caret, "^^^ "}, {-60, "\xC4^"}, {space, " ^"}};
+    for (const Code &c : codes) {
+        for (int i = 0; i < 400; ++i) {
+            const std::string start = text(length(), c.marks, chance());
+            const auto size = static_cast<int>(start.size());
+            const int counts[] = {static_cast<int>(next(12)) - 2, size - 1, size, size + 3};
+            for (int n : counts) {
+                auto [expected, rule] = morv::literal::expected_zstrrchar(start, c.code, n);
+                ASSERT_NE(rule, "the steps leave the text");
+                ASSERT_EQ(edited(start,
+                                 [&](char *t, int64_t length) {
+                                     morv::strings::remove_characters(t, length, c.code, n,
+                                                                      GetParam());
+                                 }),
+                          expected)
+                    << "code " << c.code << ", n " << n << ", " << rule << ", text \"" << start
+                    << '"';
+            }
+        }
+    }
+    // The largest count, where the literal steps would need a fill of 32 768 spaces.
+    const std::string start = text(700, "^", 0.01);
+    const auto length = static_cast<int64_t>(std::min(start.find('\0'), start.size()));
+    const size_t first = start.find('^');
+    std::string expected = start;
+    if (first < static_cast<size_t>(length))
+        std::fill(expected.begin() + static_cast<ptrdiff_t>(first), expected.begin() + length, ' ');
+    EXPECT_EQ(edited(start,
+                     [&](char *t, int64_t n) {
+                         morv::strings::remove_characters(t, n, caret, 32767, GetParam());
+                     }),
+              expected)
+        << "the first occurrence takes the rest of the text";
+}
+
+TEST_P(Scans, ZstrrstrMatchesTheLiteralSteps) {
+    struct Codes {
+        int code1, code2;
+        std::string marks;
+    };
+    const Codes codes[] = {
+        {less, less, "<<"}, {less, less, "<"},   {'{', '}', "{}"},    {'{', '}', "{}}{"},
+        {less, 0, "<"},     {space, space, " "}, {space, less, " <"}, {less, space, "< "},
+        {-60, -60, "\xC4"}, {space, 0, " "},
+    };
+    for (const Codes &c : codes) {
+        for (int i = 0; i < 600; ++i) {
+            const std::string start = text(length(), c.marks, chance());
+            auto [expected, rule] = morv::literal::expected_zstrrstr(start, c.code1, c.code2);
+            ASSERT_NE(rule, "the steps leave the text");
+            ASSERT_EQ(edited(start,
+                             [&](char *t, int64_t length) {
+                                 morv::strings::remove_spans(t, length, c.code1, c.code2,
+                                                             GetParam());
+                             }),
+                      expected)
+                << "codes " << c.code1 << ", " << c.code2 << ", " << rule << ", text \"" << start
+                << '"';
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScan, Scans,
+                         ::testing::Values(morv::strings::Scan::portable,
+                                           morv::strings::Scan::avx2),
+                         [](const auto &param_info) {
+                             return param_info.param == morv::strings::Scan::portable ? "portable"
+                                                                                      : "avx2";
+                         });
 
 }  // namespace

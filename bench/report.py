@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""Runs every benchmark binary of a build and writes bench/README.md and bench/plot.png.
+
+    python3 bench/report.py BUILD/bench [OUT_DIR] [--repetitions N] [--min-time SECONDS]
+
+Every executable named *_bench in BUILD/bench runs with --benchmark_format=json and N
+repetitions of at least SECONDS each; each figure is the median of its repetitions. Names follow one scheme:
+screen/<ROUTINE>/<bytes>, removal/<ROUTINE>/<bytes>, baseline/<memcpy|memset|memmove>/<bytes>,
+accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host). A
+routine is compared with memcpy of the same size (removal: memmove), from the same binary and
+variant where there is one. Benchmarks that are absent are left out of the table and their
+targets say so.
+"""
+
+import argparse
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+from datetime import datetime, timezone
+
+# Suffixes that Google Benchmark adds to a name; they say how the time was taken, not what.
+TIMING_SUFFIXES = ("/manual_time", "/real_time", "/process_time")
+
+# (kind, bytes, limit of the ratio to memcpy) for the image routines.
+SCREEN_TARGETS = ((4000, 3.0, "80 × 25"), (32000, 1.5, "100 × 160"))
+REMOVAL_SMALL, REMOVAL_LARGE = 65536, 16777216
+REMOVAL_GROWTH_LIMIT = 1.3
+REMOVAL_MEMMOVE_LIMIT = 4.0
+ACCESSOR_LIMITS = {"accessor/by_handle": 20.0, "accessor/by_name": 40.0}
+
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+class Result:
+    """The median of one benchmark's repetitions."""
+
+    def __init__(self, name, binary, runs):
+        self.name = name
+        self.binary = binary
+        self.ns = statistics.median(r["real_time"] * TO_NS[r["time_unit"]] for r in runs)
+        self.repetitions = len(runs)
+        parts = name.split("/")
+        self.kind = parts[0]
+        self.subject = parts[1] if len(parts) > 1 else ""
+        self.bytes = int(parts[2]) if len(parts) > 2 and parts[2].isdigit() else None
+        rest = parts[3:] if self.bytes is not None else parts[2:]
+        self.variant = "/".join(rest)
+        counters = {}
+        for key in ("allocs", "call_allocs"):
+            values = [r[key] for r in runs if key in r]
+            if values:
+                counters[key] = statistics.median(values)
+        self.counters = counters
+
+    @property
+    def ns_per_byte(self):
+        return self.ns / self.bytes if self.bytes else None
+
+    @property
+    def series(self):
+        """The line of the plot that this result belongs to."""
+        name = f"{self.kind}/{self.subject}"
+        return name + (f" ({self.variant})" if self.variant else "")
+
+
+def run_binary(path, repetitions, min_time):
+    # Many short repetitions: their median shrugs off the moments another process had the CPU.
+    command = [
+        path,
+        "--benchmark_format=json",
+        f"--benchmark_repetitions={repetitions}",
+        f"--benchmark_min_time={min_time}",
+    ]
+    print("running", " ".join(command), file=sys.stderr, flush=True)
+    completed = subprocess.run(command, check=True, stdout=subprocess.PIPE)
+    return json.loads(completed.stdout)
+
+
+def canonical(name):
+    for suffix in TIMING_SUFFIXES:
+        if name.endswith(suffix):
+            return name[: -len(suffix)]
+    return name
+
+
+def collect(bench_dir, repetitions, min_time):
+    binaries = sorted(
+        os.path.join(bench_dir, f)
+        for f in os.listdir(bench_dir)
+        if f.endswith("_bench") and os.access(os.path.join(bench_dir, f), os.X_OK)
+    )
+    if not binaries:
+        sys.exit(f"no *_bench binaries in {bench_dir}: build the benchmarks first")
+    results, context = [], None
+    for binary in binaries:
+        data = run_binary(binary, repetitions, min_time)
+        context = context or data.get("context", {})
+        runs = {}
+        for b in data["benchmarks"]:
+            if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+                continue
+            runs.setdefault(canonical(b.get("run_name", b["name"])), []).append(b)
+        results += [Result(name, os.path.basename(binary), r) for name, r in runs.items()]
+    return results, context
+
+
+def baseline_for(result, by_name):
+    """The baseline a result is weighed against: memmove for removal, memcpy otherwise."""
+    if result.kind == "baseline" or result.bytes is None:
+        return None
+    operation = "memmove" if result.kind == "removal" else "memcpy"
+    name = f"baseline/{operation}/{result.bytes}" + (f"/{result.variant}" if result.variant else "")
+    candidates = by_name.get(name, [])
+    same_binary = [c for c in candidates if c.binary == result.binary]
+    chosen = (same_binary or candidates or [None])[0]
+    return chosen
+
+
+def fmt_ns(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.2f} µs"
+    return f"{ns:.1f} ns"
+
+
+def fmt_count(value):
+    return "" if value is None else (f"{value:.0f}" if value == int(value) else f"{value:.2f}")
+
+
+def build_type(bench_dir):
+    """CMAKE_BUILD_TYPE of the build the benchmarks come from."""
+    cache = os.path.join(bench_dir, os.pardir, "CMakeCache.txt")
+    try:
+        with open(cache) as f:
+            for line in f:
+                if line.startswith("CMAKE_BUILD_TYPE:"):
+                    return line.split("=", 1)[1].strip() or "none"
+    except OSError:
+        pass
+    return "unknown"
+
+
+def machine(context):
+    cpu = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    caches = ", ".join(
+        f"L{c['level']} {c['type'].lower()} {c['size'] // 1024} KiB"
+        + (f" ×{c['num_sharing']}" if c.get("num_sharing", 0) > 1 else "")
+        for c in context.get("caches", [])
+    )
+    load = context.get("load_avg")
+    lines = [
+        f"- Processor: {cpu}, {context.get('num_cpus', os.cpu_count())} logical CPUs"
+        + (f" at {context['mhz_per_cpu']} MHz" if context.get("mhz_per_cpu") else ""),
+        f"- Caches: {caches}" if caches else None,
+        f"- System: {platform.system()} {platform.release()}, Python {platform.python_version()}",
+        f"- Load average at the start: {', '.join(f'{x:.2f}' for x in load)}" if load else None,
+    ]
+    return [line for line in lines if line]
+
+
+def table(results, by_name):
+    order = {"screen": 0, "removal": 1, "accessor": 2, "baseline": 3}
+    rows = sorted(
+        results,
+        key=lambda r: (order.get(r.kind, 9), r.variant, r.subject, r.bytes or 0, r.name),
+    )
+    out = [
+        "| benchmark | bytes | time per call | ns per byte | × baseline | allocs | call allocs |",
+        "|---|---:|---:|---:|---:|---:|---:|",
+    ]
+    for r in rows:
+        base = baseline_for(r, by_name)
+        ratio = f"{r.ns / base.ns:.2f} × {base.subject}" if base else ""
+        per_byte = f"{r.ns_per_byte:.3f}" if r.ns_per_byte else ""
+        out.append(
+            f"| `{r.name}` | {r.bytes or ''} | {fmt_ns(r.ns)} | {per_byte} | {ratio} | "
+            f"{fmt_count(r.counters.get('allocs'))} | {fmt_count(r.counters.get('call_allocs'))} |"
+        )
+    return out
+
+
+def verdict(ok):
+    return "pass" if ok else "**fail**"
+
+
+def targets(results, by_name):
+    out = []
+    main = [r for r in results if not r.variant]
+    # Image routines through the runtime.
+    screen = [r for r in main if r.kind == "screen"]
+    for size, limit, label in SCREEN_TARGETS:
+        rows = [r for r in screen if r.bytes == size]
+        if not rows:
+            out.append(f"- Image routines at {label} ({size} B) within {limit}× memcpy: "
+                       "not measured in this run (no screen benchmarks at that size).")
+            continue
+        failing = []
+        for r in rows:
+            base = baseline_for(r, by_name)
+            if base is None or r.ns / base.ns > limit:
+                failing.append(f"{r.subject} {r.ns / base.ns:.2f}×" if base else r.subject)
+        out.append(f"- Image routines at {label} ({size} B) within {limit}× memcpy: "
+                   f"{verdict(not failing)}"
+                   + (f" ({len(failing)} of {len(rows)} over: {', '.join(failing)})" if failing else
+                      f" (all {len(rows)})"))
+    # Removal.
+    removal = {}
+    for r in main:
+        if r.kind == "removal":
+            removal.setdefault(r.subject, {})[r.bytes] = r
+    if not removal:
+        out.append("- Removal: not measured in this run.")
+    for routine, sizes in sorted(removal.items()):
+        small, large = sizes.get(REMOVAL_SMALL), sizes.get(REMOVAL_LARGE)
+        if small is None or large is None:
+            out.append(f"- Removal {routine}: sizes {REMOVAL_SMALL} and {REMOVAL_LARGE} not both measured.")
+            continue
+        growth = large.ns_per_byte / small.ns_per_byte
+        out.append(f"- {routine}: per-byte cost at {REMOVAL_LARGE} B at most {REMOVAL_GROWTH_LIMIT}× "
+                   f"that at {REMOVAL_SMALL} B: {verdict(growth <= REMOVAL_GROWTH_LIMIT)} "
+                   f"({large.ns_per_byte:.3f} ÷ {small.ns_per_byte:.3f} ns = {growth:.2f}×)")
+        for r in (small, large):
+            base = baseline_for(r, by_name)
+            if base is None:
+                out.append(f"- {routine} at {r.bytes} B within {REMOVAL_MEMMOVE_LIMIT}× memmove: no memmove measured.")
+                continue
+            ratio = r.ns / base.ns
+            out.append(f"- {routine} at {r.bytes} B within {REMOVAL_MEMMOVE_LIMIT}× memmove: "
+                       f"{verdict(ratio <= REMOVAL_MEMMOVE_LIMIT)} ({ratio:.2f}×)")
+    # Accessors.
+    for name, limit in ACCESSOR_LIMITS.items():
+        r = by_name.get(name)
+        if not r:
+            out.append(f"- `{name}` within {limit:.0f} ns: not measured in this run.")
+        else:
+            out.append(f"- `{name}` within {limit:.0f} ns: {verdict(r[0].ns <= limit)} "
+                       f"({fmt_ns(r[0].ns)})")
+    # Allocations inside the routines.
+    counted = [r for r in results if "allocs" in r.counters]
+    allocating = [r for r in counted if r.counters["allocs"] > 0]
+    listed = ", ".join(f"`{r.name}` {fmt_count(r.counters['allocs'])}" for r in allocating)
+    out.append(f"- No heap allocation inside any routine: {verdict(not allocating)} "
+               + (f"({listed})" if allocating else f"({len(counted)} benchmarks counted)"))
+    return out
+
+
+def plot(results, out_dir, work):
+    gnuplot = shutil.which("gnuplot")
+    if gnuplot is None:
+        print("gnuplot not found: no plot", file=sys.stderr)
+        return False
+    series = {}
+    for r in results:
+        if r.variant or r.bytes is None:
+            continue
+        if r.kind in ("screen", "removal") or (r.kind == "baseline" and r.subject in ("memcpy", "memmove")):
+            series.setdefault(r.series, []).append((r.bytes, r.ns_per_byte))
+    if not series:
+        return False
+    plots = []
+    for i, (name, points) in enumerate(sorted(series.items())):
+        data = os.path.join(work, f"series{i}.dat")
+        with open(data, "w") as f:
+            for size, per_byte in sorted(points):
+                f.write(f"{size} {per_byte}\n")
+        style = "lw 3 dt 2" if name.startswith("baseline/") else "lw 1.5"
+        plots.append(f"'{data}' using 1:2 with linespoints {style} title '{name}'")
+    script = os.path.join(work, "plot.gp")
+    with open(script, "w") as f:
+        f.write(f"""\
+if (strstrt(GPVAL_TERMINALS, "pngcairo") > 0) {{
+    set terminal pngcairo size 1200,800 font ",10"
+}} else {{
+    set terminal png size 1200,800
+}}
+set output '{os.path.join(out_dir, "plot.png")}'
+set title 'Time per byte against size (median of repetitions; lower is better)'
+set logscale xy
+set xlabel 'bytes'
+set ylabel 'ns per byte'
+set grid
+set key outside right top
+plot {", ".join(plots)}
+""")
+    subprocess.run([gnuplot, script], check=True)
+    return True
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("bench_dir", help="the build's bench folder")
+    parser.add_argument("out_dir", nargs="?", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--repetitions", type=int, default=10)
+    parser.add_argument("--min-time", type=float, default=0.1, help="seconds per repetition")
+    args = parser.parse_args()
+
+    started = datetime.now(timezone.utc)
+    results, context = collect(args.bench_dir, args.repetitions, args.min_time)
+    by_name = {}
+    for r in results:
+        by_name.setdefault(r.name, []).append(r)
+    with tempfile.TemporaryDirectory() as work:
+        plotted = plot(results, args.out_dir, work)
+
+    binaries = sorted({r.binary for r in results})
+    lines = [
+        "# Benchmarks",
+        "",
+        "Written by `bench/report.py` from one run of `make bench`; do not edit by hand.",
+        "Each figure is the median of "
+        f"{args.repetitions} repetitions. A routine is weighed against memcpy of the same size "
+        "(removal: memmove of the text within itself), from the same binary and variant. "
+        "`allocs` counts heap allocations per call inside the routine, `call allocs` per call "
+        "through the embedded runtime, the routine's included. A routine that returns a string "
+        "allocates once through the runtime: the host's copy of the result (`morv_return_string`), "
+        "which every host makes.",
+        "",
+        "## Machine",
+        "",
+        f"- Date: {started.strftime('%Y-%m-%d %H:%M UTC')}",
+        *machine(context),
+        f"- Build: {build_type(args.bench_dir)}; compiler flags as CMake sets them for that type",
+        f"- Binaries: {', '.join(binaries)}",
+        "",
+        "## Targets",
+        "",
+        *targets(results, by_name),
+        "",
+        "## Results",
+        "",
+        *table(results, by_name),
+        "",
+    ]
+    if plotted:
+        lines += ["## Time per byte", "", "![ns per byte against size](plot.png)"]
+    lines.append("")
+    with open(os.path.join(args.out_dir, "README.md"), "w") as f:
+        f.write("\n".join(lines))
+    print(f"wrote {os.path.join(args.out_dir, 'README.md')}" + (" and plot.png" if plotted else ""),
+          file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
