@@ -19,8 +19,6 @@
  *    harbour_bench --check                   only the check that both ways give the same bytes
  */
 
-#require "hbct"
-
 #define IMAGE_SETS   8      /* images taken in turn by every job */
 #define COLUMNS      80
 #define ROWS         25
@@ -824,32 +822,41 @@ STATIC PROCEDURE Builtin_BS( nTop, nBottom, nLeft, nRight, cImage, cEdge, cTempl
 
    RETURN
 
-/* A double frame in the source's first attribute around the source's inside. */
+/* A double frame in the source's first attribute around the source's inside. A row's right
+ * side and the next row's left side are one piece: two appends a row. */
 STATIC PROCEDURE Builtin_BL( cResult, nRowBytes, cSource, nTop, nLeft, nBottom, nRight, cBase )
 
    LOCAL cAttribute := SubStr( cSource, 2, 1 ), cSide := Chr( 0xBA ) + cAttribute
-   LOCAL nWidth := nRight - nLeft + 1, nRow
+   LOCAL cSides := cSide + cSide, cEdge := Replicate( Chr( 0xCD ) + cAttribute, nRight - nLeft - 1 ), nRow
 
    HB_SYMBOL_UNUSED( cBase )  /* the frame covers the whole image */
-   cResult := Chr( 0xC9 ) + cAttribute + Replicate( Chr( 0xCD ) + cAttribute, nWidth - 2 ) + Chr( 0xBB ) + cAttribute
-   FOR nRow := nTop + 1 TO nBottom - 1
-      cResult += cSide + SubStr( cSource, nRow * nRowBytes + 3, nRowBytes - 4 ) + cSide
-   NEXT
-   cResult += Chr( 0xC8 ) + cAttribute + Replicate( Chr( 0xCD ) + cAttribute, nWidth - 2 ) + Chr( 0xBC ) + cAttribute
+   cResult := Chr( 0xC9 ) + cAttribute + cEdge + Chr( 0xBB ) + cAttribute
+   IF nBottom - nTop > 1
+      cResult += cSide
+      FOR nRow := nTop + 1 TO nBottom - 1
+         cResult += SubStr( cSource, nRow * nRowBytes + 3, nRowBytes - 4 )
+         cResult += iif( nRow < nBottom - 1, cSides, cSide )
+      NEXT
+   ENDIF
+   cResult += Chr( 0xC8 ) + cAttribute + cEdge + Chr( 0xBC ) + cAttribute
 
    RETURN
 
-/* A double frame in yellow on cyan along the image's outer cells. */
+/* A double frame in yellow on cyan along the image's outer cells, built as BL's. */
 STATIC PROCEDURE Builtin_ZSCRFRAME( nRows, nColumns, cImage )
 
    LOCAL cAttribute := Chr( 0x3E ), cSide := Chr( 0xBA ) + cAttribute, nRowBytes := 2 * nColumns
-   LOCAL cFramed := Chr( 0xC9 ) + cAttribute + Replicate( Chr( 0xCD ) + cAttribute, nColumns - 2 ) + Chr( 0xBB ) + cAttribute
-   LOCAL nRow
+   LOCAL cSides := cSide + cSide, cEdge := Replicate( Chr( 0xCD ) + cAttribute, nColumns - 2 ), nRow
+   LOCAL cFramed := Chr( 0xC9 ) + cAttribute + cEdge + Chr( 0xBB ) + cAttribute
 
-   FOR nRow := 1 TO nRows - 2
-      cFramed += cSide + SubStr( cImage, nRow * nRowBytes + 3, nRowBytes - 4 ) + cSide
-   NEXT
-   cImage := cFramed + Chr( 0xC8 ) + cAttribute + Replicate( Chr( 0xCD ) + cAttribute, nColumns - 2 ) + Chr( 0xBC ) + cAttribute
+   IF nRows > 2
+      cFramed += cSide
+      FOR nRow := 1 TO nRows - 2
+         cFramed += SubStr( cImage, nRow * nRowBytes + 3, nRowBytes - 4 )
+         cFramed += iif( nRow < nRows - 2, cSides, cSide )
+      NEXT
+   ENDIF
+   cImage := cFramed + Chr( 0xC8 ) + cAttribute + cEdge + Chr( 0xBC ) + cAttribute
 
    RETURN
 
