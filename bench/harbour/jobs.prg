@@ -40,7 +40,7 @@ PROCEDURE Main( ... )
 
    LOCAL aArgs := hb_AParams(), cArg, cFormat := "console", lCheckOnly := .F.
    LOCAL nMinTime := 0.05, nSamples := 9, cFilter := "", cOut := "", cOutFormat := "json"
-   LOCAL aJobs, aJob, aResults := {}, nFailed := 0
+   LOCAL aJobs, aJob, aResults := {}, nFailed := 0, nLoop
 
    FOR EACH cArg IN aArgs
       DO CASE
@@ -92,6 +92,7 @@ PROCEDURE Main( ... )
       RETURN
    ENDIF
 
+   nLoop := LoopTime( nMinTime, nSamples )
    FOR EACH aJob IN aJobs
       IF Empty( cFilter ) .OR. hb_regexHas( cFilter, "harbour/" + aJob[ 1 ] + "/library" ) .OR. ;
          hb_regexHas( cFilter, "harbour/" + aJob[ 1 ] + "/builtin" )
@@ -99,9 +100,9 @@ PROCEDURE Main( ... )
       ENDIF
    NEXT
 
-   OutStd( iif( cFormat == "json", Json( aResults ), Table( aResults ) ) )
+   OutStd( iif( cFormat == "json", Json( aResults, nLoop ), Table( aResults, nLoop ) ) )
    IF ! Empty( cOut )
-      hb_MemoWrit( cOut, iif( cOutFormat == "json", Json( aResults ), Table( aResults ) ) )
+      hb_MemoWrit( cOut, iif( cOutFormat == "json", Json( aResults, nLoop ), Table( aResults, nLoop ) ) )
    ENDIF
 
    RETURN
@@ -255,8 +256,20 @@ STATIC FUNCTION Median( aValues )
 
    RETURN iif( n % 2 == 1, aSorted[ ( n + 1 ) / 2 ], ( aSorted[ n / 2 ] + aSorted[ n / 2 + 1 ] ) / 2 )
 
+/* The time of the runners' loop itself, a set taken in turn and no call: both ways pay it. */
+STATIC FUNCTION LoopTime( nMinTime, nSamples )
+
+   LOCAL aSets := Sets( Array( 3 * IMAGE_SETS ), {| i | { i[ 1 ] } } ), bRun := {| l, a, n | Run_Nothing( l, a, n ) }
+   LOCAL nCalls := Calls( bRun, .T., aSets, nMinTime ), aReal := {}, aCpu := {}, n
+
+   FOR n := 1 TO nSamples
+      Sample( bRun, .T., aSets, nCalls, aReal, aCpu )
+   NEXT
+
+   RETURN Median( aReal )
+
 /* Google Benchmark's JSON: one run of each benchmark, its median sample. */
-STATIC FUNCTION Json( aResults )
+STATIC FUNCTION Json( aResults, nLoop )
 
    LOCAL cJson, aResult, aEntries := {}, nIndex := 0, n
 
@@ -277,7 +290,8 @@ STATIC FUNCTION Json( aResults )
       '    "cpu_scaling_enabled": false,' + hb_eol() + ;
       '    "caches": [],' + hb_eol() + ;
       '    "library_build_type": "release",' + hb_eol() + ;
-      '    "harbour": ' + JsonText( Version() ) + hb_eol() + ;
+      '    "harbour": ' + JsonText( Version() ) + ',' + hb_eol() + ;
+      '    "harbour_loop_ns": ' + JsonNumber( nLoop ) + hb_eol() + ;
       '  },' + hb_eol() + ;
       '  "benchmarks": [' + hb_eol()
    FOR n := 1 TO Len( aEntries )
@@ -312,7 +326,7 @@ STATIC FUNCTION JsonNumber( nValue )
    RETURN AllTrim( Str( nValue, 24, 3 ) )
 
 /* The table of one run: time per call of both ways and how many times faster the library is. */
-STATIC FUNCTION Table( aResults )
+STATIC FUNCTION Table( aResults, nLoop )
 
    LOCAL cTable, aResult, nSpeedup
 
@@ -324,7 +338,7 @@ STATIC FUNCTION Table( aResults )
          Str( nSpeedup, 9, 1 ) + "x" + iif( nSpeedup >= 10, "  met", "  missed" ) + hb_eol()
    NEXT
 
-   RETURN cTable
+   RETURN cTable + "Both ways include the loop around each call: " + hb_ntos( Round( nLoop, 0 ) ) + " ns." + hb_eol()
 
 /* -------------------------------------------------------------------------------------------
  * The inputs */
@@ -433,22 +447,36 @@ STATIC FUNCTION StrokeDigits( cSingle, cDouble )
    RETURN aDigits
 
 /* -------------------------------------------------------------------------------------------
- * The runners: nTimes calls, the input sets taken in turn, through the library or without it.
- * Both loops are the same but for the function they call. */
+ * The runners: nTimes calls (a multiple of the sets), the input sets taken in turn, through the
+ * library or without it. Both loops are the same but for the function they call. */
+
+STATIC PROCEDURE Run_Nothing( lLibrary, aSets, nTimes )
+
+   LOCAL n, a, nSets := Len( aSets )
+
+   HB_SYMBOL_UNUSED( lLibrary )
+   FOR n := 1 TO nTimes / nSets
+      FOR EACH a IN aSets
+      NEXT
+   NEXT
+
+   RETURN
 
 STATIC PROCEDURE Run_BT( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         BT( @a[ 1 ], 0x1F, IMAGE_BYTES )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            BT( @a[ 1 ], 0x1F, IMAGE_BYTES )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_BT( @a[ 1 ], 0x1F, IMAGE_BYTES )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_BT( @a[ 1 ], 0x1F, IMAGE_BYTES )
+         NEXT
       NEXT
    ENDIF
 
@@ -456,17 +484,19 @@ STATIC PROCEDURE Run_BT( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_SSWITCH( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         SSWITCH( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            SSWITCH( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_SSWITCH( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_SSWITCH( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
+         NEXT
       NEXT
    ENDIF
 
@@ -474,17 +504,19 @@ STATIC PROCEDURE Run_SSWITCH( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_BU( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         BU( @a[ 1 ], IMAGE_BYTES )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            BU( @a[ 1 ], IMAGE_BYTES )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_BU( @a[ 1 ], IMAGE_BYTES )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_BU( @a[ 1 ], IMAGE_BYTES )
+         NEXT
       NEXT
    ENDIF
 
@@ -492,17 +524,19 @@ STATIC PROCEDURE Run_BU( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_QURSG( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         QURSG( @a[ 1 ], 0x4F )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            QURSG( @a[ 1 ], 0x4F )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_QURSG( @a[ 1 ], 0x4F )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_QURSG( @a[ 1 ], 0x4F )
+         NEXT
       NEXT
    ENDIF
 
@@ -510,17 +544,19 @@ STATIC PROCEDURE Run_QURSG( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_CA( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         CA( a[ 2 ], @a[ 1 ], 0x1E, 0x4F )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            CA( a[ 2 ], @a[ 1 ], 0x1E, 0x4F )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_CA( a[ 2 ], @a[ 1 ], 0x1E, 0x4F )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_CA( a[ 2 ], @a[ 1 ], 0x1E, 0x4F )
+         NEXT
       NEXT
    ENDIF
 
@@ -528,17 +564,19 @@ STATIC PROCEDURE Run_CA( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZEXTRACTS( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         ZEXTRACTS( @a[ 2 ], a[ 1 ], IMAGE_BYTES / 2 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            ZEXTRACTS( @a[ 2 ], a[ 1 ], IMAGE_BYTES / 2 )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_ZEXTRACTS( @a[ 2 ], a[ 1 ], IMAGE_BYTES / 2 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_ZEXTRACTS( @a[ 2 ], a[ 1 ], IMAGE_BYTES / 2 )
+         NEXT
       NEXT
    ENDIF
 
@@ -546,17 +584,19 @@ STATIC PROCEDURE Run_ZEXTRACTS( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZSCRTEXT( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         ZSCRTEXT( @a[ 1 ], a[ 2 ], IMAGE_BYTES / 2 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            ZSCRTEXT( @a[ 1 ], a[ 2 ], IMAGE_BYTES / 2 )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_ZSCRTEXT( @a[ 1 ], a[ 2 ], IMAGE_BYTES / 2 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_ZSCRTEXT( @a[ 1 ], a[ 2 ], IMAGE_BYTES / 2 )
+         NEXT
       NEXT
    ENDIF
 
@@ -564,17 +604,19 @@ STATIC PROCEDURE Run_ZSCRTEXT( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZSCRSAY( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         ZSCRSAY( 0x1E, 0, 0, a[ 2 ], @a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            ZSCRSAY( 0x1E, 0, 0, a[ 2 ], @a[ 1 ] )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_ZSCRSAY( 0x1E, 0, 0, a[ 2 ], @a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_ZSCRSAY( 0x1E, 0, 0, a[ 2 ], @a[ 1 ] )
+         NEXT
       NEXT
    ENDIF
 
@@ -582,17 +624,19 @@ STATIC PROCEDURE Run_ZSCRSAY( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_BS( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         BS( 0, ROWS - 1, 0, COLUMNS - 1, @a[ 1 ], a[ 2 ], @a[ 3 ], a[ 4 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            BS( 0, ROWS - 1, 0, COLUMNS - 1, @a[ 1 ], a[ 2 ], @a[ 3 ], a[ 4 ] )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_BS( 0, ROWS - 1, 0, COLUMNS - 1, @a[ 1 ], a[ 2 ], @a[ 3 ], a[ 4 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_BS( 0, ROWS - 1, 0, COLUMNS - 1, @a[ 1 ], a[ 2 ], @a[ 3 ], a[ 4 ] )
+         NEXT
       NEXT
    ENDIF
 
@@ -600,17 +644,19 @@ STATIC PROCEDURE Run_BS( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_BL( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         BL( @a[ 1 ], ROW_BYTES, a[ 2 ], 0, 0, ROWS - 1, COLUMNS - 1, a[ 3 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            BL( @a[ 1 ], ROW_BYTES, a[ 2 ], 0, 0, ROWS - 1, COLUMNS - 1, a[ 3 ] )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_BL( @a[ 1 ], ROW_BYTES, a[ 2 ], 0, 0, ROWS - 1, COLUMNS - 1, a[ 3 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_BL( @a[ 1 ], ROW_BYTES, a[ 2 ], 0, 0, ROWS - 1, COLUMNS - 1, a[ 3 ] )
+         NEXT
       NEXT
    ENDIF
 
@@ -618,17 +664,19 @@ STATIC PROCEDURE Run_BL( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZSCRFRAME( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         ZSCRFRAME( ROWS, COLUMNS, @a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            ZSCRFRAME( ROWS, COLUMNS, @a[ 1 ] )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_ZSCRFRAME( ROWS, COLUMNS, @a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_ZSCRFRAME( ROWS, COLUMNS, @a[ 1 ] )
+         NEXT
       NEXT
    ENDIF
 
@@ -636,17 +684,19 @@ STATIC PROCEDURE Run_ZSCRFRAME( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_SETGLIST( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         SETGLIST( @a[ 1 ], 200, 0x70 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            SETGLIST( @a[ 1 ], 200, 0x70 )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_SETGLIST( @a[ 1 ], 200, 0x70 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_SETGLIST( @a[ 1 ], 200, 0x70 )
+         NEXT
       NEXT
    ENDIF
 
@@ -654,17 +704,19 @@ STATIC PROCEDURE Run_SETGLIST( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZCCOMBOS( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         ZCCOMBOS( @a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            ZCCOMBOS( @a[ 1 ] )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         Builtin_ZCCOMBOS( @a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            Builtin_ZCCOMBOS( @a[ 1 ] )
+         NEXT
       NEXT
    ENDIF
 
@@ -672,17 +724,19 @@ STATIC PROCEDURE Run_ZCCOMBOS( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZCALCGRAPH( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         a[ 2 ] := ZCALCGRAPH( a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            a[ 2 ] := ZCALCGRAPH( a[ 1 ] )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         a[ 2 ] := Builtin_ZCALCGRAPH( a[ 1 ] )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            a[ 2 ] := Builtin_ZCALCGRAPH( a[ 1 ] )
+         NEXT
       NEXT
    ENDIF
 
@@ -693,19 +747,21 @@ STATIC PROCEDURE Run_ZCALCGRAPH( lLibrary, aSets, nTimes )
  * the result is a new string. Both ways allocate and fill one 64 KiB string a call. */
 STATIC PROCEDURE Run_ZSTRRCHAR( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         a[ 2 ] := a[ 1 ]
-         ZSTRRCHAR( @a[ 2 ], Asc( "^" ), 3 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            a[ 2 ] := a[ 1 ]
+            ZSTRRCHAR( @a[ 2 ], Asc( "^" ), 3 )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         a[ 2 ] := a[ 1 ]
-         Builtin_ZSTRRCHAR( @a[ 2 ], Asc( "^" ), 3 )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            a[ 2 ] := a[ 1 ]
+            Builtin_ZSTRRCHAR( @a[ 2 ], Asc( "^" ), 3 )
+         NEXT
       NEXT
    ENDIF
 
@@ -713,19 +769,21 @@ STATIC PROCEDURE Run_ZSTRRCHAR( lLibrary, aSets, nTimes )
 
 STATIC PROCEDURE Run_ZSTRRSTR( lLibrary, aSets, nTimes )
 
-   LOCAL n, k := 0, a, nSets := Len( aSets )
+   LOCAL n, a, nSets := Len( aSets )
 
    IF lLibrary
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         a[ 2 ] := a[ 1 ]
-         ZSTRRSTR( @a[ 2 ], Asc( "<" ), Asc( "<" ) )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            a[ 2 ] := a[ 1 ]
+            ZSTRRSTR( @a[ 2 ], Asc( "<" ), Asc( "<" ) )
+         NEXT
       NEXT
    ELSE
-      FOR n := 1 TO nTimes
-         a := aSets[ k := k % nSets + 1 ]
-         a[ 2 ] := a[ 1 ]
-         Builtin_ZSTRRSTR( @a[ 2 ], Asc( "<" ), Asc( "<" ) )
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            a[ 2 ] := a[ 1 ]
+            Builtin_ZSTRRSTR( @a[ 2 ], Asc( "<" ), Asc( "<" ) )
+         NEXT
       NEXT
    ENDIF
 
