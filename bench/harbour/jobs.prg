@@ -49,7 +49,9 @@ PROCEDURE Main( ... )
       CASE hb_LeftEq( cArg, "--benchmark_format=" )
          cFormat := SubStr( cArg, 20 )
       CASE hb_LeftEq( cArg, "--benchmark_min_time=" )
-         nMinTime := Val( SubStr( cArg, 22 ) )  /* seconds a sample takes at least; "0.05s" too */
+         /* Seconds a sample takes at least ("0.05" or "0.05s"); a count of calls ("100x")
+          * gives samples of a millisecond, the shortest whose figures still mean much. */
+         nMinTime := iif( Right( cArg, 1 ) == "x", 0.001, Max( 0.001, Val( SubStr( cArg, 22 ) ) ) )
       CASE hb_LeftEq( cArg, "--benchmark_repetitions=" )
          nSamples := Max( 1, Val( SubStr( cArg, 25 ) ) )
       CASE hb_LeftEq( cArg, "--benchmark_filter=" )
