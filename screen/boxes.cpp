@@ -19,21 +19,9 @@ using morv::Text;
 enum Corner : size_t { top_left, horizontal, top_right, vertical, bottom_right, bottom_left };
 using CornerString = std::array<uint8_t, 6>;
 
-// The corner strings of the four line styles.
-constexpr std::array<CornerString, 4> line_styles = {{
-    {0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC0},  // ┌ ─ ┐ │ ┘ └  single
-    {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xC8},  // ╔ ═ ╗ ║ ╝ ╚  double
-    {0xD5, 0xCD, 0xB8, 0xB3, 0xBE, 0xD4},  // ╒ ═ ╕ │ ╛ ╘  double horizontal, single vertical
-    {0xD6, 0xC4, 0xB7, 0xBA, 0xBD, 0xD3},  // ╓ ─ ╖ ║ ╜ ╙  single horizontal, double vertical
-}};
-static_assert(line_styles[0][horizontal] == line_styles[3][horizontal] &&
-              line_styles[1][horizontal] == line_styles[2][horizontal]);
-static_assert(line_styles[0][vertical] == line_styles[2][vertical] &&
-              line_styles[1][vertical] == line_styles[3][vertical]);
-
 // BL and ZSCRFRAME draw their frames in double lines.
-constexpr CornerString frame_line = line_styles[1];
-constexpr uint8_t zscrframe_attribute = 0x3E;  // yellow on cyan
+constexpr CornerString frame_line = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xC8};  // ╔ ═ ╗ ║ ╝ ╚
+constexpr uint8_t zscrframe_attribute = 0x3E;                              // yellow on cyan
 
 // A string argument that was passed as a character or memo value (Text reads others as empty).
 bool given(const Text &t) { return t.data() != nullptr; }

@@ -18,8 +18,6 @@ constexpr int64_t character_map_row_bytes = 80;  // 80 cells of character only
 
 bool is_graphics(uint8_t character) { return character >= 128; }
 
-uint8_t low_byte(int16_t number) { return static_cast<uint8_t>(number); }
-
 }  // namespace
 }  // namespace morv::screen
 
@@ -29,8 +27,8 @@ using namespace morv::screen;
 extern "C" void morv_ca(void) {
     const Text text = Text::argument(1);
     const Text image = Text::argument(2);
-    const uint8_t text_attribute = low_byte(morv_param_int(3));
-    const uint8_t graphics_attribute = low_byte(morv_param_int(4));
+    const auto text_attribute = static_cast<uint8_t>(morv_param_int(3));      // its low 8 bits
+    const auto graphics_attribute = static_cast<uint8_t>(morv_param_int(4));  // its low 8 bits
 
     // A write that would pass the end of the image stops at its end.
     const int64_t length = text.text_length();
@@ -44,7 +42,7 @@ extern "C" void morv_ca(void) {
 
 extern "C" void morv_qursg(void) {
     const Text image = Text::argument(1);
-    const uint8_t graphics_attribute = low_byte(morv_param_int(2));
+    const auto graphics_attribute = static_cast<uint8_t>(morv_param_int(2));  // its low 8 bits
 
     // The attribute of the last cell measured may be the NUL that ends the image: it is written
     // when it lies inside the image, never when it is the byte behind the string's storage.
@@ -55,7 +53,7 @@ extern "C" void morv_qursg(void) {
 }
 
 extern "C" void morv_zscrsay(void) {
-    const uint8_t text_attribute = low_byte(morv_param_int(1));
+    const auto text_attribute = static_cast<uint8_t>(morv_param_int(1));  // its low 8 bits
     const int64_t row = morv_param_int(2);
     const int64_t column = morv_param_int(3);
     const Text text = Text::argument(4);
@@ -77,7 +75,7 @@ extern "C" void morv_zscrsay(void) {
 
 extern "C" void morv_zscrchr(void) {
     const Text map = Text::argument(1);
-    const uint8_t character = low_byte(morv_param_int(2));
+    const auto character = static_cast<uint8_t>(morv_param_int(2));  // its low 8 bits
     const int64_t row = morv_param_int(3);
     const int64_t column = morv_param_int(4);
 
