@@ -11,6 +11,7 @@
 
 #include <morv/runtime.h>
 
+#include "screen/dispatch.h"
 #include "tests/screen/reference.h"
 
 namespace {
@@ -175,24 +176,36 @@ std::string describe(const Signature &sig, const Call &call) {
     return out + ")";
 }
 
-TEST(FastPaths, MatchTheReferenceOnGeneratedCalls) {
-    for (const Signature &sig : signatures) {
-        SCOPED_TRACE(std::string(sig.routine));
-        const morv_routine_fn fast = morv::find_routine(sig.routine)->fn;
-        const morv_routine_fn reference = morv::screen_reference::find(sig.routine);
-        ASSERT_NE(reference, nullptr);
-        Generator g(static_cast<uint32_t>(7 + 131 * sig.routine.size() +
-                                          static_cast<uint8_t>(sig.routine.back())));
-        for (int trial = 0; trial < 3000; ++trial) {
-            const Call call = generate(sig, g);
-            const auto [fast_result, fast_variables] = run(fast, call);
-            const auto [reference_result, reference_variables] = run(reference, call);
-            ASSERT_TRUE(fast_result == reference_result) << describe(sig, call);
-            for (size_t v = 0; v < call.variables.size(); ++v)
-                ASSERT_TRUE(fast_variables[v] == reference_variables[v])
-                    << describe(sig, call) << ": variable v" << v;
-        }
+// The routine and its reference on the same generated calls: the same result, the same bytes
+// in every variable.
+void check_routine(const Signature &sig) {
+    SCOPED_TRACE(std::string(sig.routine));
+    const morv_routine_fn fast = morv::find_routine(sig.routine)->fn;
+    const morv_routine_fn reference = morv::screen_reference::find(sig.routine);
+    ASSERT_NE(reference, nullptr);
+    Generator g(static_cast<uint32_t>(7 + 131 * sig.routine.size() +
+                                      static_cast<uint8_t>(sig.routine.back())));
+    for (int trial = 0; trial < 3000; ++trial) {
+        const Call call = generate(sig, g);
+        const auto [fast_result, fast_variables] = run(fast, call);
+        const auto [reference_result, reference_variables] = run(reference, call);
+        ASSERT_TRUE(fast_result == reference_result) << describe(sig, call);
+        for (size_t v = 0; v < call.variables.size(); ++v)
+            ASSERT_TRUE(fast_variables[v] == reference_variables[v])
+                << describe(sig, call) << ": variable v" << v;
     }
+}
+
+// Under each instruction set this processor runs: the kernels are built for every one.
+TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
+    using namespace morv::screen;
+    const Isa widest = current_isa();
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        for (const Signature &sig : signatures) check_routine(sig);
+    }
+    use_isa(widest);
 }
 
 }  // namespace
