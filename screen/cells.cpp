@@ -144,20 +144,22 @@ using Substitutions = std::array<Substitution, substitution_pairs>;
 
 // The attributes of n whole cells, each matched against the first N substitutions, written
 // out one after another (a fold, not a loop) so that the loop over cells is the one vectorised.
-// Their attributes differ, so at most one matches a cell and the order does not count. The
-// substitutions are held by value, so that the compiler knows they are not the image's bytes.
+// Their attributes differ, so at most one matches a cell and the order does not count. Each
+// substitution is copied into a value of its own, so that the compiler knows it is not the image.
 template <size_t... J>
-[[gnu::always_inline]] inline void substitute(char *cells, int64_t n, Substitutions subs,
+[[gnu::always_inline]] inline void substitute(char *cells, int64_t n, const Substitutions &subs,
                                               std::index_sequence<J...>) {
-    for_each_cell(n, [cells, subs](int64_t i) {
-        char *const p = cells + 2 * i;
-        const uint16_t cell = load_cell(p);
-        const auto attribute = static_cast<uint16_t>(cell & attribute_bits);
-        // A match gives the mask 0xFFFF (0 - 1), no match 0: no blend, three operations a pair.
-        const auto flip = static_cast<uint16_t>(
-            (0 | ... | (-static_cast<uint16_t>(attribute == subs[J].attribute) & subs[J].flip)));
-        store_cell(p, static_cast<uint16_t>(cell ^ flip));
-    });
+    [cells, n](auto... pairs) {
+        for_each_cell(n, [cells, pairs...](int64_t i) {
+            char *const p = cells + 2 * i;
+            const uint16_t cell = load_cell(p);
+            [[maybe_unused]] const auto attribute = static_cast<uint16_t>(cell & attribute_bits);
+            // A match gives the mask 0xFFFF (0 - 1), no match 0: three operations a pair.
+            const auto flip = static_cast<uint16_t>(
+                (0 | ... | (-static_cast<uint16_t>(attribute == pairs.attribute) & pairs.flip)));
+            store_cell(p, static_cast<uint16_t>(cell ^ flip));
+        });
+    }(subs[J]...);
 }
 template <size_t N>
 [[gnu::always_inline]] inline void substitute_first(char *cells, int64_t n, Substitutions subs) {
@@ -223,9 +225,9 @@ void single_lines(char *cells, int64_t n) {
 // ZSCRTEXT's text into the character bytes of n whole cells.
 [[gnu::always_inline]] inline void put_characters(char *__restrict cells,
                                                   const char *__restrict text, int64_t n) {
-    for_each_cell(n, [cells, text](int64_t i) {
-        store_cell(cells + 2 * i,
-                   with_character(load_cell(cells + 2 * i), static_cast<uint8_t>(text[i])));
+    for_each_cell(cells, text, n, [](char *target, const char *source, int64_t i) {
+        store_cell(target + 2 * i,
+                   with_character(load_cell(target + 2 * i), static_cast<uint8_t>(source[i])));
     });
 }
 

@@ -50,6 +50,26 @@ inline void for_each_cell(int64_t n, Step step) {
     for (; i < n; ++i) step(i);
 }
 
+// The same over a target and a source that share no storage: step(target, source, i) for every
+// i, the loop marked free of dependences between iterations so that the compiler vectorises it
+// without a run-time check of the two pointers.
+template <typename Step>
+inline void for_each_cell(char *__restrict target, const char *__restrict source, int64_t n,
+                          Step step) {
+    constexpr int64_t block = 32;
+    int64_t i = 0;
+    for (; i + block <= n; i += block) {
+        // The strings share no storage: no iteration's write reaches another's read.
+#if defined(__clang__)
+#pragma clang loop vectorize(assume_safety)
+#elif defined(__GNUC__)
+#pragma GCC ivdep
+#endif
+        for (int64_t j = 0; j < block; ++j) step(target, source, i + j);
+    }
+    for (; i < n; ++i) step(target, source, i);
+}
+
 // Whether two strings share storage, as the same variable passed twice does. A fast path reads
 // one string while it writes another; where they share bytes, the routine keeps to its steps.
 inline bool overlap(const Text &a, const Text &b) {
