@@ -102,7 +102,8 @@ inline void copy_bounded(const Text &target, int64_t offset, const Text &source,
         std::memcpy(target.data() + offset + first, source.data() + source_offset + first,
                     static_cast<size_t>(copied - first));
     const int64_t zeros_from = copied > first ? copied : first;
-    std::memset(target.data() + offset + zeros_from, 0, static_cast<size_t>(end - zeros_from));
+    if (end > zeros_from)
+        std::memset(target.data() + offset + zeros_from, 0, static_cast<size_t>(end - zeros_from));
 }
 
 // The cell `cell` at offsets from, from + 2, ... up to and including `last`: each byte written

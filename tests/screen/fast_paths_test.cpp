@@ -40,6 +40,7 @@ public:
 
     uint32_t below(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
     bool one_in(uint32_t n) { return below(n) == 0; }
+    int64_t up_to(int64_t n) { return static_cast<int64_t>(rng_() % static_cast<uint64_t>(n)); }
 
     // A string of screen-like bytes: text, box-drawing, graphics and any byte, with NULs at a
     // rate chosen for the whole string (none, rare or many).
@@ -204,6 +205,58 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
         SCOPED_TRACE(isa_name(isa));
         use_isa(isa);
         for (const Signature &sig : signatures) check_routine(sig);
+    }
+    use_isa(widest);
+}
+
+// Boxes and frames placed in screens as callers place them: rows that follow each other, frames
+// inside or crossing the screen's edges, sources with and without NULs.
+TEST(FastPaths, BoxesAndFramesOnScreensMatchTheReference) {
+    using namespace morv::screen;
+    const Isa widest = current_isa();
+    const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        Generator g(11);
+        for (int trial = 0; trial < 1500; ++trial) {
+            const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
+            const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
+                                 (g.one_in(4) ? g.up_to(5) : 0);
+            const auto screen = [&] {
+                std::string s = g.string();
+                s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
+                return Value::character(s);
+            };
+            const int64_t top = g.up_to(rows + 2) - 1;
+            const int64_t left = g.up_to(columns + 2) - 1;
+            const int64_t bottom = top + g.up_to(rows + 1);
+            const int64_t right = left + 1 + g.up_to(columns + 1);
+            const int64_t row_bytes = 2 * columns + (g.one_in(3) ? g.up_to(4) : 0);
+            std::vector<Value> variables = {screen(), screen(), screen(),
+                                            Value::character(g.string())};
+            std::vector<Value> expected = variables;
+            const auto call = [&](morv_routine_fn fn, std::vector<Value> &v,
+                                  std::string_view name) {
+                if (name == "BL")
+                    morv::call(fn,
+                               {morv::ref(v[0]), number(row_bytes), morv::ref(v[1]), number(top),
+                                number(left), number(bottom), number(right), morv::ref(v[2])});
+                else if (name == "BS")
+                    morv::call(
+                        fn, {number(top), number(bottom), number(left), number(right),
+                             morv::ref(v[0]), morv::ref(v[1]), morv::ref(v[2]), morv::ref(v[3])});
+                else
+                    morv::call(fn, {number(rows), number(columns), morv::ref(v[0])});
+            };
+            for (std::string_view name : {"BL", "BS", "ZSCRFRAME"}) {
+                call(morv::find_routine(name)->fn, variables, name);
+                call(morv::screen_reference::find(name), expected, name);
+                for (size_t v = 0; v < variables.size(); ++v)
+                    ASSERT_TRUE(variables[v] == expected[v])
+                        << name << " trial " << trial << ": variable " << v;
+            }
+        }
     }
     use_isa(widest);
 }
