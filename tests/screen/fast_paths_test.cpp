@@ -228,10 +228,14 @@ TEST(FastPaths, BoxesAndFramesOnScreensMatchTheReference) {
                 s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
                 return Value::character(s);
             };
-            const int64_t top = g.up_to(rows + 2) - 1;
-            const int64_t left = g.up_to(columns + 2) - 1;
-            const int64_t bottom = top + g.up_to(rows + 1);
-            const int64_t right = left + 1 + g.up_to(columns + 1);
+            // Half the time at the screen's edges, or one past them.
+            const auto near = [&](int64_t edge, int64_t anywhere) {
+                return g.one_in(2) ? edge + g.up_to(3) - 1 : anywhere;
+            };
+            const int64_t top = near(0, g.up_to(rows + 2) - 1);
+            const int64_t left = near(0, g.up_to(columns + 2) - 1);
+            const int64_t bottom = near(rows - 1, top + g.up_to(rows + 1));
+            const int64_t right = near(columns - 1, left + 1 + g.up_to(columns + 1));
             const int64_t row_bytes = 2 * columns + (g.one_in(3) ? g.up_to(4) : 0);
             std::vector<Value> variables = {screen(), screen(), screen(),
                                             Value::character(g.string())};
