@@ -51,8 +51,8 @@ inline void for_each_cell(int64_t n, Step step) {
 }
 
 // The same over a target and a source that share no storage: step(target, source, i) for every
-// i, the loop marked free of dependences between iterations so that the compiler vectorises it
-// without a run-time check of the two pointers.
+// i, the loop marked free of dependences between iterations so that GCC vectorises it without a
+// run-time check of the two pointers (clang adds that check itself).
 template <typename Step>
 inline void for_each_cell(char *__restrict target, const char *__restrict source, int64_t n,
                           Step step) {
@@ -60,9 +60,7 @@ inline void for_each_cell(char *__restrict target, const char *__restrict source
     int64_t i = 0;
     for (; i + block <= n; i += block) {
         // The strings share no storage: no iteration's write reaches another's read.
-#if defined(__clang__)
-#pragma clang loop vectorize(assume_safety)
-#elif defined(__GNUC__)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC ivdep
 #endif
         for (int64_t j = 0; j < block; ++j) step(target, source, i + j);
