@@ -84,17 +84,24 @@ void compose_box(const Text &image, const Text &edge, const Text &row_template,
     copy(2, edge, p - 4);
     image.put(p - 2, corner[top_right]);
 
-    if (apart) {
-        // Every row the same bytes: the template up to its first NUL, then NULs, p in all.
+    if (apart && rows >= 3 && p < image.size()) {
+        // Every middle row the same bytes: the template up to its first NUL, then NULs, p in
+        // all. Row 1 is written, then the rows written so far are copied after themselves, so
+        // that the rows take a few copies that double in length, the last cut at the image's end.
+        char *const rows_start = image.data() + p;
+        const int64_t total = std::min((rows - 2) * p, image.size() - p);
         const int64_t text = std::min(row_template.text_length(), p);
-        for (int64_t r = 1; r <= rows - 2 && r * p < image.size(); ++r) {
-            const int64_t end = std::min(p, image.size() - r * p);
-            const int64_t copied = std::min(text, end);
-            char *const row = image.data() + r * p;
-            if (copied > 0) std::memcpy(row, row_template.data(), static_cast<size_t>(copied));
-            if (end > copied) std::memset(row + copied, 0, static_cast<size_t>(end - copied));
+        int64_t filled = std::min(p, total);
+        const int64_t copied = std::min(text, filled);
+        if (copied > 0) std::memcpy(rows_start, row_template.data(), static_cast<size_t>(copied));
+        if (filled > copied)
+            std::memset(rows_start + copied, 0, static_cast<size_t>(filled - copied));
+        while (filled < total) {
+            const int64_t n = std::min(filled, total - filled);
+            std::memcpy(rows_start + filled, rows_start, static_cast<size_t>(n));
+            filled += n;
         }
-    } else {
+    } else if (!apart) {
         for (int64_t r = 1; r <= rows - 2 && r * p < image.size(); ++r)
             image.copy_bounded(r * p, row_template, 0, p);
     }
