@@ -156,8 +156,9 @@ void draw_frame_apart(const Text &target, int64_t row_bytes, int64_t top, int64_
     edge(top * row_bytes + left, frame_line[top_left], frame_line[top_right]);
 
     const int64_t first_row = std::max(top + 1, first_above(-(left + width), row_bytes));
-    int64_t end_row = first_row;  // the side rows from first_row up to end_row lie in the target
-    while (end_row < bottom && end_row * row_bytes + left < target.size()) ++end_row;
+    // The side rows from first_row up to end_row start inside the target.
+    const int64_t end_row = std::clamp(first_above(target.size() - left - 1, row_bytes), first_row,
+                                       std::max(first_row, bottom));
     if (interior != nullptr && end_row > first_row) {
         const int64_t nul = interior->text_length();
         const int64_t from = first_row * row_bytes + left + 2;
@@ -176,10 +177,16 @@ void draw_frame_apart(const Text &target, int64_t row_bytes, int64_t top, int64_
                 copy_bounded(target, o, *interior, o, n);
         }
     }
+    const uint16_t side = make_cell(frame_line[vertical], attribute);
     for (int64_t r = first_row; r < end_row; ++r) {
         const int64_t o = r * row_bytes + left;
-        put_cell(target, o, frame_line[vertical], attribute);
-        put_cell(target, o + width - 2, frame_line[vertical], attribute);
+        if (o >= 0 && o + width <= target.size()) {
+            store_cell(target.data() + o, side);
+            store_cell(target.data() + o + width - 2, side);
+        } else {
+            put_cell(target, o, frame_line[vertical], attribute);
+            put_cell(target, o + width - 2, frame_line[vertical], attribute);
+        }
     }
     edge(bottom * row_bytes + left, frame_line[bottom_left], frame_line[bottom_right]);
 }
