@@ -5,11 +5,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include <morv/host.h>
 #include <morv/routines.h>
 
 #include "host/text.h"
+#include "screen/dispatch.h"
+#include "screen/image.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace morv::screen {
 namespace {
@@ -84,6 +91,16 @@ static_assert([] {
     return true;
 }());
 
+// The conversion of BU as an addition to each code from 0xB3 on (mod 256): 0 for single lines
+// and for the codes past the box-drawing range, up to the end of three blocks of 16.
+constexpr std::array<uint8_t, 48> single_deltas = [] {
+    std::array<uint8_t, 48> deltas{};
+    for (size_t i = 0; i < deltas.size(); ++i)
+        deltas[i] = static_cast<uint8_t>(single_lookup[(first_box + i) & 0xFF] - (first_box + i));
+    return deltas;
+}();
+static_assert(last_box - first_box < single_deltas.size() && single_deltas.back() == 0);
+
 // Whether a from value of SSWITCH names an attribute byte: a from value equal to the byte's
 // number, or, for a blinking attribute 0x80 to 0xFF, equal to that number read as a signed byte
 // (0x8F is named by 143 and by -113). For 0x00 to 0x7F both readings agree: plain equality.
@@ -92,7 +109,132 @@ constexpr bool names(int16_t from, uint8_t attribute) {
 }
 static_assert(names(143, 0x8F) && names(-113, 0x8F) && !names(399, 0x8F) && !names(261, 0x05));
 
+// So a from value names at most one byte: 0 to 255 the byte of that number, -128 to -1 the byte
+// that reads as it when signed; any other value names none (-1 here).
+constexpr int named_byte(int16_t from) {
+    if (from >= 0 && from <= 255) return from;
+    if (from >= -128 && from < 0) return from + 256;
+    return -1;
+}
+// Checked for every from value in [lo, hi) against every byte; in slices, so that each check
+// stays within the compilers' limits on evaluation steps.
+constexpr bool named_bytes_agree(int lo, int hi) {
+    for (int from = lo; from < hi; ++from)
+        for (int byte = 0; byte < 256; ++byte)
+            if (names(static_cast<int16_t>(from), static_cast<uint8_t>(byte)) !=
+                (named_byte(static_cast<int16_t>(from)) == byte))
+                return false;
+    return true;
+}
+static_assert(named_bytes_agree(-400, -250) && named_bytes_agree(-250, -100));
+static_assert(named_bytes_agree(-100, 50) && named_bytes_agree(50, 200));
+static_assert(named_bytes_agree(200, 350) && named_bytes_agree(350, 500));
+
 constexpr int substitution_pairs = 6;
+
+// One substitution of SSWITCH in cell form: the attribute it matches, and what turns that
+// attribute into its replacement when xor-ed in.
+struct Substitution {
+    uint16_t attribute;
+    uint16_t flip;
+};
+using Substitutions = std::array<Substitution, substitution_pairs>;
+
+// BT's attribute into n whole cells.
+[[gnu::always_inline]] inline void set_attributes(char *cells, int64_t n, uint8_t attribute) {
+    for_each_cell(n, [cells, attribute](int64_t i) {
+        store_cell(cells + 2 * i, with_attribute(load_cell(cells + 2 * i), attribute));
+    });
+}
+
+// The attributes of n whole cells, each matched against the first N substitutions, written
+// out one after another (a fold, not a loop) so that the loop over cells is the one vectorised.
+// Their attributes differ, so at most one matches a cell and the order does not count. Each
+// substitution is copied into a value of its own, so that the compiler knows it is not the image.
+template <size_t... J>
+[[gnu::always_inline]] inline void substitute(char *cells, int64_t n, const Substitutions &subs,
+                                              std::index_sequence<J...>) {
+    [cells, n](auto... pairs) {
+        for_each_cell(n, [cells, pairs...](int64_t i) {
+            char *const p = cells + 2 * i;
+            const uint16_t cell = load_cell(p);
+            [[maybe_unused]] const auto attribute = static_cast<uint16_t>(cell & attribute_bits);
+            // A match gives the mask 0xFFFF (0 - 1), no match 0: three operations a pair.
+            const auto flip = static_cast<uint16_t>(
+                (0 | ... | (-static_cast<uint16_t>(attribute == pairs.attribute) & pairs.flip)));
+            store_cell(p, static_cast<uint16_t>(cell ^ flip));
+        });
+    }(subs[J]...);
+}
+template <size_t N>
+[[gnu::always_inline]] inline void substitute_first(char *cells, int64_t n, Substitutions subs) {
+    substitute(cells, n, subs, std::make_index_sequence<N>());
+}
+constexpr std::array<void (*)(char *, int64_t, Substitutions), substitution_pairs + 1>
+    substitute_with = {run<substitute_first<0>, char *, int64_t, Substitutions>,
+                       run<substitute_first<1>, char *, int64_t, Substitutions>,
+                       run<substitute_first<2>, char *, int64_t, Substitutions>,
+                       run<substitute_first<3>, char *, int64_t, Substitutions>,
+                       run<substitute_first<4>, char *, int64_t, Substitutions>,
+                       run<substitute_first<5>, char *, int64_t, Substitutions>,
+                       run<substitute_first<6>, char *, int64_t, Substitutions>};
+
+// BU's conversion of the character bytes of n whole cells, one table lookup a cell.
+void single_lines_portable(char *cells, int64_t n) {
+    for_each_cell(n, [cells](int64_t i) {
+        char *const p = cells + 2 * i;
+        const uint16_t cell = load_cell(p);
+        store_cell(p, with_character(cell, single_lookup[character_of(cell)]));
+    });
+}
+
+#if defined(__x86_64__)
+// The same, 32 bytes at a time: each character's delta looked up in three tables of 16 by its
+// distance from 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table
+// answers only for its own 16 codes; the deltas of the attribute bytes are masked away.
+__attribute__((target("avx2"))) void single_lines_avx2(char *cells, int64_t n) {
+    const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.data());
+    const __m256i low_table = _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas));
+    const __m256i middle_table = _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1));
+    const __m256i high_table = _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2));
+    const __m256i first = _mm256_set1_epi8(static_cast<char>(first_box));
+    const __m256i sixteen = _mm256_set1_epi8(16);
+    const __m256i select = _mm256_set1_epi8(0x70);
+    const __m256i characters = _mm256_set1_epi16(0x00FF);  // x86 keeps the character first
+    const int64_t bytes = 2 * n;
+    int64_t k = 0;
+    for (; k + 32 <= bytes; k += 32) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i v = _mm256_loadu_si256(p);
+        __m256i distance = _mm256_sub_epi8(v, first);
+        __m256i delta = _mm256_shuffle_epi8(low_table, _mm256_adds_epu8(distance, select));
+        distance = _mm256_sub_epi8(distance, sixteen);
+        delta = _mm256_or_si256(
+            delta, _mm256_shuffle_epi8(middle_table, _mm256_adds_epu8(distance, select)));
+        distance = _mm256_sub_epi8(distance, sixteen);
+        delta = _mm256_or_si256(
+            delta, _mm256_shuffle_epi8(high_table, _mm256_adds_epu8(distance, select)));
+        _mm256_storeu_si256(p, _mm256_add_epi8(v, _mm256_and_si256(delta, characters)));
+    }
+    single_lines_portable(cells + k, n - k / 2);
+}
+#endif
+
+void single_lines(char *cells, int64_t n) {
+#if defined(__x86_64__)
+    if (current_isa() == Isa::avx2) return single_lines_avx2(cells, n);
+#endif
+    single_lines_portable(cells, n);
+}
+
+// ZSCRTEXT's text into the character bytes of n whole cells.
+[[gnu::always_inline]] inline void put_characters(char *__restrict cells,
+                                                  const char *__restrict text, int64_t n) {
+    for_each_cell(cells, text, n, [](char *target, const char *source, int64_t i) {
+        store_cell(target + 2 * i,
+                   with_character(load_cell(target + 2 * i), static_cast<uint8_t>(source[i])));
+    });
+}
 
 }  // namespace
 }  // namespace morv::screen
@@ -102,13 +244,13 @@ using namespace morv::screen;
 
 extern "C" void morv_bt(void) {
     const Text image = Text::argument(1);
-    const auto attribute = static_cast<char>(morv_param_int(2));  // its low 8 bits
+    const auto attribute = static_cast<uint8_t>(morv_param_int(2));  // its low 8 bits
     const int64_t count = morv_param_int(3);
 
     // The attribute bytes at odd offsets up to and including count, held inside the image (a
-    // missing image has no bytes).
+    // missing image has no bytes): those of the first end / 2 cells, each cell whole.
     const int64_t end = std::min(count + 1, image.size());
-    for (int64_t k = 1; k < end; k += 2) image.data()[k] = attribute;
+    run<set_attributes>(image.data(), end / 2, attribute);
     morv_return_nil();
 }
 
@@ -121,22 +263,28 @@ extern "C" void morv_sswitch(void) {
         to[i] = morv_param_int(3 + 2 * static_cast<int>(i));
     }
 
-    // Every attribute value's replacement, from the first pair whose from value names it. Each
-    // byte is looked up once by the value it had, so pairs never chain.
-    std::array<char, 256> replacement{};
-    for (size_t value = 0; value < replacement.size(); ++value) {
-        replacement[value] = static_cast<char>(value);
-        for (size_t i = 0; i < from.size(); ++i)
-            if (names(from[i], static_cast<uint8_t>(value))) {
-                replacement[value] = static_cast<char>(to[i]);  // its low 8 bits
-                break;
-            }
+    // Each attribute byte is replaced by the to value (its low 8 bits) of the first pair whose
+    // from value names it, and is looked up once by the value it had, so pairs never chain. A
+    // pair whose byte an earlier pair names, or that would keep it, or that names NUL (which
+    // ends the pass before it is looked at) changes nothing and is dropped.
+    Substitutions subs{};
+    size_t kept = 0;
+    std::array<bool, 256> named{};
+    for (size_t i = 0; i < from.size(); ++i) {
+        const int byte = named_byte(from[i]);
+        if (byte < 0 || named[static_cast<size_t>(byte)]) continue;
+        named[static_cast<size_t>(byte)] = true;
+        const auto value = static_cast<uint8_t>(byte);
+        const auto replacement = static_cast<uint8_t>(to[i]);
+        if (value == 0 || replacement == value) continue;
+        subs[kept++] = {with_attribute(0, value), with_attribute(0, value ^ replacement)};
     }
 
-    // Only the bytes before the image's first NUL are looked at.
+    // Only the bytes before the image's first NUL are looked at: the attributes of the first
+    // length / 2 cells. Offsets and the length are 64-bit, so an image of 32 768 bytes or more
+    // is switched whole, where 16-bit ones would wrap and switch nothing.
     const int64_t length = image.text_length();
-    for (int64_t k = 1; k < length; k += 2)
-        image.data()[k] = replacement[static_cast<uint8_t>(image.data()[k])];
+    substitute_with[kept](image.data(), length / 2, subs);
     morv_return_nil();
 }
 
@@ -144,10 +292,16 @@ extern "C" void morv_bu(void) {
     const Text image = Text::argument(1);
     const int64_t count = morv_param_int(2);
 
-    // The character bytes at even offsets below count, held inside the image.
+    // The character bytes at even offsets below count, held inside the image: those of the
+    // first (end + 1) / 2 cells, all whole but a last one cut off by an odd image's end.
     const int64_t end = std::min(count, image.size());
-    for (int64_t k = 0; k < end; k += 2)
-        image.data()[k] = static_cast<char>(single_lookup[static_cast<uint8_t>(image.data()[k])]);
+    const int64_t characters = end > 0 ? (end + 1) / 2 : 0;
+    const int64_t whole = std::min(characters, image.size() / 2);
+    single_lines(image.data(), whole);
+    if (characters > whole) {
+        char &last = image.data()[2 * whole];
+        last = static_cast<char>(single_lookup[static_cast<uint8_t>(last)]);
+    }
     morv_return_nil();
 }
 
@@ -160,6 +314,14 @@ extern "C" void morv_zscrtext(void) {
     // bytes the text has (a missing text has none), and the image takes only the cells it has.
     const int64_t cells = (image.size() + 1) / 2;
     const int64_t end = std::min({count, text.size(), cells});
-    for (int64_t i = 0; i < end; ++i) image.data()[2 * i] = text.data()[i];
+    if (overlap(image, text)) {
+        // One variable passed twice: each byte read after the writes before it, step by step.
+        for (int64_t i = 0; i < end; ++i) image.data()[2 * i] = text.data()[i];
+    } else {
+        // Whole cells, then the character of a last cell cut off by an odd image's end.
+        const int64_t whole = std::max<int64_t>(0, std::min(end, image.size() / 2));
+        run<put_characters>(image.data(), static_cast<const char *>(text.data()), whole);
+        if (end > whole) image.data()[2 * whole] = text.data()[whole];
+    }
     morv_return_nil();
 }

@@ -37,25 +37,38 @@ constexpr bool sets_in_pairs() {
 }
 static_assert(sets_in_pairs());
 
-}  // namespace
-
-int in_set(const std::array<uint8_t, stroke_set_size> &codes, int16_t character) {
-    const auto code = static_cast<uint8_t>(character);
-    for (uint8_t c : codes)
-        if (c == code) return in_set_found;
-    return in_set_absent;
+// Whether the character's code is one of the set's.
+constexpr bool in_set(const StrokeSet &set, uint8_t code) {
+    for (uint8_t c : set.codes)
+        if (c == code) return true;
+    return false;
 }
 
+// For each side a neighbour can lie on (above, right, below, left), the stroke digit that every
+// code sends toward the cell: the digit of the first set of that side that holds the code.
+constexpr std::array<std::array<char, 256>, 4> strokes_toward = [] {
+    std::array<std::array<char, 256>, 4> table{};
+    for (size_t side = 0; side < table.size(); ++side)
+        for (size_t code = 0; code < 256; ++code) {
+            const auto c = static_cast<uint8_t>(code);
+            const StrokeSet &single = stroke_sets[2 * side];
+            const StrokeSet &twin = stroke_sets[2 * side + 1];
+            table[side][code] = in_set(single, c) ? single.digit
+                                : in_set(twin, c) ? twin.digit
+                                                  : no_stroke;
+        }
+    return table;
+}();
+
+}  // namespace
+
 int graph_type(int16_t character, int16_t direction) {
-    // Above, to the right and below have a pair of their own; every other value is to the left.
-    const size_t pair = direction >= neighbour_above && direction <= neighbour_below
+    // Above, to the right and below have a side of their own; every other value is to the left.
+    const size_t side = direction >= neighbour_above && direction <= neighbour_below
                             ? static_cast<size_t>(direction - neighbour_above)
                             : 3;
-    const StrokeSet &single = stroke_sets[2 * pair];
-    const StrokeSet &twin = stroke_sets[2 * pair + 1];
-    if (in_set(single.codes, character) > in_set_threshold) return single.digit;
-    if (in_set(twin.codes, character) > in_set_threshold) return twin.digit;
-    return no_stroke;
+    // The character is compared on its low 8 bits, so that a sign-extended byte matches too.
+    return strokes_toward[side][static_cast<uint8_t>(character)];
 }
 
 }  // namespace morv::screen

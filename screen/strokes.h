@@ -73,16 +73,6 @@ inline constexpr std::array<StrokeSet, 8> stroke_sets = {{
       0xD8}},  // ╞╚╔╩╦╠═╬╧╤╘╒╪
 }};
 
-// What in_set gives: 26 when the character is in the set, 13 when it is not. A result above
-// in_set_threshold counts as found.
-constexpr int in_set_found = 26;
-constexpr int in_set_absent = 13;
-constexpr int in_set_threshold = 20;
-
-// Whether the character (compared on its low 8 bits, so that a sign-extended byte matches too)
-// is one of the set's codes: in_set_found or in_set_absent.
-int in_set(const std::array<uint8_t, stroke_set_size> &codes, int16_t character);
-
 // The stroke digit ('0', '1' or '2') that the character sends toward a cell from the neighbour
 // position `direction`.
 int graph_type(int16_t character, int16_t direction);

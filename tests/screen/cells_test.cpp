@@ -65,7 +65,7 @@ TEST(Bt, StopsAtTheImagesEnd) {
     Value not_text = number(4);
     morv::call("BT", {morv::ref(not_text), number('X'), number(6)});
     EXPECT_EQ(not_text, number(4));
-    morv::call("BT", {Value(), number('X'), number(6)});
+    EXPECT_EQ(morv::call("BT", {Value(), number('X'), number(6)}), Value()) << "NIL for the image";
 }
 
 // ---- SSWITCH -----------------------------------------------------------------------------
@@ -158,6 +158,16 @@ TEST(Sswitch, MissingImageChangesNothing) {
     sswitch(empty, {{0, 66}});
     EXPECT_EQ(empty.text(), "");
     EXPECT_TRUE(end_intact(empty));
+}
+
+TEST(Sswitch, SwitchesAnImageOf32768BytesOrMoreWhole) {
+    // 40 000 bytes: 16-bit offsets would wrap, and the length read as 16 bits is negative, so
+    // 16-bit steps would change nothing.
+    const std::string chars(20000, 'a');
+    Value image = text(cells(chars, std::string(20000, 'A')));
+    sswitch(image, {{'A', 'B'}});
+    EXPECT_EQ(image.text(), cells(chars, std::string(20000, 'B')));
+    EXPECT_TRUE(end_intact(image));
 }
 
 TEST(Sswitch, MatchesItsStepsOnGeneratedImages) {

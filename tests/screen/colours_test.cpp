@@ -77,7 +77,7 @@ TEST(Ca, StopsAtTheEndOfTheImage) {
         EXPECT_EQ(c.image, c.expected);
         if (c.image.is_text()) expect_target(c.image, std::string(c.expected.text()));
     }
-    EXPECT_NO_THROW(morv::call("CA")) << "no arguments";
+    EXPECT_EQ(morv::call("CA"), Value()) << "no arguments: NIL";
 }
 
 TEST(Qursg, RecoloursGraphicsCellsUpToTheFirstNul) {
@@ -115,7 +115,7 @@ TEST(Qursg, NeverWritesBehindItsImage) {
     Value not_text = number(3);
     morv::call("QURSG", {ref(not_text), number(0x4F)});
     EXPECT_EQ(not_text, number(3));
-    EXPECT_NO_THROW(morv::call("QURSG"));
+    EXPECT_EQ(morv::call("QURSG"), Value()) << "no arguments: NIL";
 }
 
 TEST(Zscrsay, WritesAtRowAndColumn) {
@@ -174,7 +174,7 @@ TEST(Zscrsay, WritesOnlyInsideTheImage) {
         EXPECT_EQ(c.image, c.expected);
         if (c.image.is_text()) expect_target(c.image, std::string(c.expected.text()));
     }
-    EXPECT_NO_THROW(morv::call("ZSCRSAY"));
+    EXPECT_EQ(morv::call("ZSCRSAY"), Value()) << "no arguments: NIL";
 }
 
 TEST(Zscrchr, PutsOneCharacterIntoTheMap) {
@@ -204,7 +204,7 @@ TEST(Zscrchr, PutsOneCharacterIntoTheMap) {
         EXPECT_EQ(c.map, c.expected);
         if (c.map.is_text()) expect_target(c.map, std::string(c.expected.text()));
     }
-    EXPECT_NO_THROW(morv::call("ZSCRCHR"));
+    EXPECT_EQ(morv::call("ZSCRCHR"), Value()) << "no arguments: NIL";
 }
 
 TEST(Zextracts, CopiesTheCharactersOfCells) {
@@ -236,7 +236,7 @@ TEST(Zextracts, CopiesTheCharactersOfCells) {
         EXPECT_EQ(c.text, c.expected);
         if (c.text.is_text()) expect_target(c.text, std::string(c.expected.text()));
     }
-    EXPECT_NO_THROW(morv::call("ZEXTRACTS"));
+    EXPECT_EQ(morv::call("ZEXTRACTS"), Value()) << "no arguments: NIL";
 }
 
 }  // namespace

@@ -227,14 +227,10 @@ TEST(Junctions, ImageIsNotChanged) {
     EXPECT_EQ(image, before);
 }
 
-// The classifier's own results: 26 or 13 from the set test, a digit character from the
-// stroke test, and every direction outside 1 to 3 meaning to the left.
+// The classifier's results: a digit character for the stroke, every direction outside 1 to 3
+// meaning to the left, and only the low 8 bits of the character counting.
 TEST(Strokes, ClassifierResults) {
     using namespace morv::screen;
-    EXPECT_EQ(in_set(stroke_sets[0].codes, 0xB3), 26);
-    EXPECT_EQ(in_set(stroke_sets[0].codes, 0xBA), 13);
-    EXPECT_EQ(in_set(stroke_sets[0].codes, static_cast<int16_t>(0xDA - 256)), 26)
-        << "sign-extended byte";
 
     struct Case {
         int code;

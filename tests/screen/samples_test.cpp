@@ -96,7 +96,7 @@ TEST(Setglist, WritesOnlyInsideTheStrip) {
         EXPECT_EQ(c.strip, c.expected);
         if (c.strip.is_text()) expect_target(c.strip, std::string(c.expected.text()));
     }
-    EXPECT_NO_THROW(morv::call("SETGLIST"));
+    EXPECT_EQ(morv::call("SETGLIST"), Value()) << "no arguments: NIL";
 }
 
 TEST(Zccombos, WritesOneSquareForEachForegroundOnEachBackground) {
@@ -156,7 +156,7 @@ TEST(Zccombos, WritesOnlyInsideTheChart) {
         EXPECT_EQ(c.chart, c.expected);
         if (c.chart.is_text()) expect_target(c.chart, std::string(c.expected.text()));
     }
-    EXPECT_NO_THROW(morv::call("ZCCOMBOS"));
+    EXPECT_EQ(morv::call("ZCCOMBOS"), Value()) << "no arguments: NIL";
 }
 
 }  // namespace

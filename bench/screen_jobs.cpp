@@ -1,0 +1,202 @@
+// The screen routines' benchmark jobs, and the count of heap allocations.
+#include "bench/screen_jobs.h"
+
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+namespace morv::screen_bench {
+namespace {
+
+struct Geometry {
+    int64_t bytes, columns, rows;
+};
+constexpr std::array<Geometry, 7> geometries = {{
+    {1000, 50, 10},
+    {2000, 50, 20},
+    {4000, 80, 25},
+    {8000, 80, 50},
+    {16000, 80, 100},
+    {32000, 100, 160},
+    {64000, 200, 160},
+}};
+
+Geometry geometry(int64_t bytes) {
+    for (const Geometry &g : geometries)
+        if (g.bytes == bytes) return g;
+    throw std::invalid_argument("no geometry for this size");
+}
+
+constexpr std::array<uint8_t, 10> palette = {0x1E, 0x1F, 0x70, 0x4F, 0x3E,
+                                             0x07, 0x0F, 0x8F, 0x17, 0x71};
+constexpr std::array<uint8_t, 12> graphics = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD,
+                                              0xDE, 0xDF, 0xFE, 0xF9, 0xFA, 0xAF};
+constexpr std::string_view letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;-+*/()  ";
+constexpr uint8_t first_box = 0xB3, last_box = 0xDA;
+constexpr std::array<uint8_t, 2> line_runs = {0xC4, 0xCD};  // ─ ═
+
+// A screen of `columns` x `rows` cells: runs of text, of lines with junctions and of graphics in
+// random colours, about a third of the cells box-drawing. No byte is NUL.
+std::string realistic_image(int64_t columns, int64_t rows, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string image;
+    image.reserve(static_cast<size_t>(2 * columns * rows));
+    for (int64_t cell = 0; cell < columns * rows;) {
+        const auto kind = static_cast<uint32_t>(rng() % 100);
+        const auto attribute = static_cast<char>(palette[rng() % palette.size()]);
+        const uint8_t line = line_runs[rng() % line_runs.size()];
+        for (auto run = static_cast<uint32_t>(1 + rng() % 12); run > 0 && cell < columns * rows;
+             --run, ++cell) {
+            uint8_t character;
+            if (kind < 45)
+                character = static_cast<uint8_t>(letters[rng() % letters.size()]);
+            else if (kind < 78)
+                character =
+                    rng() % 3 == 0
+                        ? static_cast<uint8_t>(first_box + rng() % (last_box - first_box + 1))
+                        : line;
+            else
+                character = graphics[rng() % graphics.size()];
+            image += static_cast<char>(character);
+            image += attribute;
+        }
+    }
+    return image;
+}
+
+// The character bytes of an image: a text as long as the image has cells.
+std::string characters_of(const std::string &image) {
+    std::string text;
+    for (size_t i = 0; i < image.size(); i += 2) text += image[i];
+    return text;
+}
+
+Arg string(int index) { return Arg{index, 0}; }
+Arg number(int64_t n) { return Arg{-1, static_cast<int16_t>(n)}; }
+
+Job job(std::string_view routine, const Geometry &g, uint32_t seed) {
+    const std::string image = realistic_image(g.columns, g.rows, seed);
+    const int64_t cells = g.bytes / 2;
+    const int64_t last_row = g.rows - 1, last_column = g.columns - 1;
+    if (routine == "BT") return {{image}, {string(0), number(0x1F), number(g.bytes)}};
+    if (routine == "SSWITCH")
+        return {{image},
+                {string(0), number(0x1E), number(0x70), number(0x70), number(0x1E), number(0x4F),
+                 number(0x3E), number(0), number(0), number(0), number(0), number(0), number(0)}};
+    if (routine == "BU") return {{image}, {string(0), number(g.bytes)}};
+    if (routine == "QURSG") return {{image}, {string(0), number(0x4F)}};
+    if (routine == "CA") {
+        const std::string text = characters_of(realistic_image(g.columns, g.rows, seed + 1));
+        return {{image, text}, {string(1), string(0), number(0x1E), number(0x4F)}};
+    }
+    if (routine == "ZEXTRACTS")
+        return {{image, std::string(static_cast<size_t>(cells), '.')},
+                {string(1), string(0), number(cells)}};
+    if (routine == "ZSCRTEXT") {
+        const std::string text = characters_of(realistic_image(g.columns, g.rows, seed + 1));
+        return {{image, text}, {string(0), string(1), number(cells)}};
+    }
+    if (routine == "ZSCRSAY") {
+        const std::string text = characters_of(realistic_image(g.columns, g.rows, seed + 1));
+        return {{image, text}, {number(0x1E), number(0), number(0), string(1), string(0)}};
+    }
+    if (routine == "BS") {
+        const int64_t row_bytes = 2 * g.columns;
+        std::string edge, row_template;
+        for (int64_t o = 0; o < row_bytes - 4; o += 2) edge += "\xC4\x1E";
+        row_template = "\xB3\x1E";
+        for (int64_t o = 2; o < row_bytes - 2; o += 2) row_template += " \x1E";
+        row_template += "\xB3\x1E";
+        return {{image, edge, row_template, "\xDA\xC4\xBF\xB3\xD9\xC0"},
+                {number(0), number(last_row), number(0), number(last_column), string(0), string(1),
+                 string(2), string(3)}};
+    }
+    if (routine == "BL") {
+        const std::string window = realistic_image(g.columns, g.rows, seed + 1);
+        return {{image, window, realistic_image(g.columns, g.rows, seed + 2)},
+                {string(0), number(2 * g.columns), string(1), number(0), number(0),
+                 number(last_row), number(last_column), string(2)}};
+    }
+    if (routine == "ZSCRFRAME") return {{image}, {number(g.rows), number(g.columns), string(0)}};
+    if (routine == "SETGLIST") return {{image}, {string(0), number(200), number(0x70)}};
+    if (routine == "ZCCOMBOS") return {{image}, {string(0)}};
+    if (routine == "ZCALCGRAPH") return {{image}, {string(0)}};
+    throw std::invalid_argument("no job for this routine");
+}
+
+}  // namespace
+
+bool whole_image(std::string_view routine, int64_t bytes) {
+    return bytes <= INT16_MAX || (routine != "BT" && routine != "BU");
+}
+
+std::vector<Job> jobs(std::string_view routine, int64_t bytes) {
+    std::vector<Job> out;
+    for (uint32_t k = 0; k < jobs_per_size; ++k)
+        out.push_back(job(routine, geometry(bytes), 3 * k));
+    return out;
+}
+
+namespace {
+
+std::vector<std::string> images(int64_t bytes) {
+    const Geometry g = geometry(bytes);
+    std::vector<std::string> out;
+    for (uint32_t k = 0; k < jobs_per_size; ++k)
+        out.push_back(realistic_image(g.columns, g.rows, 3 * k));
+    return out;
+}
+
+}  // namespace
+
+void memcpy_baseline(benchmark::State &state, int64_t bytes) {
+    const std::vector<std::string> sources = images(bytes);
+    std::string target(static_cast<size_t>(bytes), ' ');
+    size_t next = 0;
+    for (auto _ : state) {
+        std::memcpy(target.data(), sources[next].data(), static_cast<size_t>(bytes));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+        if (++next == sources.size()) next = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void memset_baseline(benchmark::State &state, int64_t bytes) {
+    std::vector<std::string> targets = images(bytes);
+    size_t next = 0;
+    for (auto _ : state) {
+        std::memset(targets[next].data(), ' ', static_cast<size_t>(bytes));
+        benchmark::DoNotOptimize(targets[next].data());
+        benchmark::ClobberMemory();
+        if (++next == targets.size()) next = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+bool counting = false;
+uint64_t allocations = 0;
+
+}  // namespace morv::screen_bench
+
+// Every allocation goes through malloc, calloc or realloc (operator new calls malloc): counted
+// while `counting` is set, then handed to the C library's own allocator.
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *p, size_t size);
+
+void *malloc(size_t size) {
+    if (morv::screen_bench::counting) ++morv::screen_bench::allocations;
+    return __libc_malloc(size);
+}
+void *calloc(size_t count, size_t size) {
+    if (morv::screen_bench::counting) ++morv::screen_bench::allocations;
+    return __libc_calloc(count, size);
+}
+void *realloc(void *p, size_t size) {
+    if (morv::screen_bench::counting) ++morv::screen_bench::allocations;
+    return __libc_realloc(p, size);
+}
+}

@@ -1,0 +1,268 @@
+// Every screen routine against its reference form (reference.h), byte for byte, on generated
+// calls: images of any length (odd, short, empty, past 32 768 bytes), NULs anywhere, counts and
+// positions in and out of range, arguments of other types, and one variable passed twice.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <morv/runtime.h>
+
+#include "screen/dispatch.h"
+#include "tests/screen/reference.h"
+
+namespace {
+
+using morv::Value;
+
+// What each argument of a routine is meant to be: S a string (passed by reference), N a number.
+struct Signature {
+    std::string_view routine;
+    std::string_view args;
+};
+constexpr Signature signatures[] = {
+    {"BT", "SNN"},        {"SSWITCH", "SNNNNNNNNNNNN"},
+    {"BU", "SN"},         {"ZSCRTEXT", "SSN"},
+    {"CA", "SSNN"},       {"QURSG", "SN"},
+    {"ZSCRSAY", "NNNSS"}, {"ZSCRCHR", "SNNN"},
+    {"ZEXTRACTS", "SSN"}, {"BS", "NNNNSSSS"},
+    {"BL", "SNSNNNNS"},   {"ZSCRFRAME", "NNS"},
+    {"ZCALCGRAPH", "S"},  {"QURGG", "N"},
+    {"SETGLIST", "SNN"},  {"ZCCOMBOS", "S"},
+};
+
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : rng_(seed) {}
+
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+    bool one_in(uint32_t n) { return below(n) == 0; }
+    int64_t up_to(int64_t n) { return static_cast<int64_t>(rng_() % static_cast<uint64_t>(n)); }
+
+    // A string of screen-like bytes: text, box-drawing, graphics and any byte, with NULs at a
+    // rate chosen for the whole string (none, rare or many).
+    std::string string() {
+        size_t length = below(8) == 0 ? below(4) : below(300);
+        if (one_in(60)) length = 32760 + below(12000);  // past the reach of 16-bit offsets
+        const uint32_t nul_rate = std::array<uint32_t, 3>{0, 200, 6}[below(3)];
+        std::string s(length, ' ');
+        for (char &c : s) {
+            if (nul_rate != 0 && one_in(nul_rate)) {
+                c = '\0';
+                continue;
+            }
+            switch (below(4)) {
+                case 0:
+                    c = static_cast<char>('A' + below(26));
+                    break;
+                case 1:
+                    c = static_cast<char>(0xB3 + below(40));
+                    break;
+                case 2:
+                    c = static_cast<char>(0x80 + below(128));
+                    break;
+                default:
+                    c = static_cast<char>(below(256));
+                    break;
+            }
+        }
+        return s;
+    }
+
+    // A number near the lengths and geometry the call's strings suggest, or anywhere.
+    int64_t number(const std::vector<int64_t> &lengths) {
+        const int64_t l =
+            lengths.empty() ? 0 : lengths[below(static_cast<uint32_t>(lengths.size()))];
+        switch (below(10)) {
+            case 0:
+                return l;
+            case 1:
+                return l + static_cast<int64_t>(below(5)) - 2;
+            case 2:
+                return l / 2 + static_cast<int64_t>(below(3)) - 1;
+            case 3:
+                return static_cast<int64_t>(below(3)) - 2;
+            case 4:
+                return std::array<int64_t, 4>{-32768, 32767, -1, 256 + 0xC4}[below(4)];
+            case 5:
+                return static_cast<int64_t>(below(65536)) - 32768;
+            default:
+                return below(24);
+        }
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+// One generated call: the variables its strings are, and its arguments.
+struct Call {
+    std::vector<Value> variables;
+    std::vector<int> variable_of;  // per argument: its variable, or -1 for a value
+    std::vector<Value> values;     // per argument passed by value
+};
+
+Call generate(const Signature &sig, Generator &g) {
+    Call call;
+    call.variables.reserve(sig.args.size());
+    // The strings first, so that the numbers can be drawn near their lengths.
+    std::vector<std::string> strings;
+    std::vector<int64_t> lengths;
+    for (char kind : sig.args)
+        if (kind == 'S') {
+            strings.push_back(g.string());
+            lengths.push_back(static_cast<int64_t>(strings.back().size()));
+        }
+    size_t next_string = 0;
+    for (char kind : sig.args) {
+        const uint32_t odd = g.below(40);
+        if (kind == 'S' && odd >= 3) {
+            const std::string &s = strings[next_string++];
+            if (!call.variables.empty() && g.one_in(12)) {
+                // The same variable as an earlier argument.
+                call.variable_of.push_back(
+                    static_cast<int>(g.below(static_cast<uint32_t>(call.variables.size()))));
+            } else {
+                call.variables.push_back(g.one_in(10) ? Value::memo(s) : Value::character(s));
+                call.variable_of.push_back(static_cast<int>(call.variables.size()) - 1);
+            }
+            call.values.emplace_back();
+            continue;
+        }
+        if (kind == 'S') ++next_string;
+        call.variable_of.push_back(-1);
+        if (kind == 'N' && odd >= 3)
+            call.values.push_back(Value::numeric(static_cast<double>(g.number(lengths))));
+        else if (odd == 0)
+            call.values.emplace_back();
+        else if (odd == 1)
+            call.values.push_back(Value::numeric(static_cast<double>(g.number(lengths)) + 0.5));
+        else
+            call.values.push_back(Value::character(g.string()));
+    }
+    return call;
+}
+
+// Runs the call on its own copy of the variables; gives the result and the variables after.
+std::pair<Value, std::vector<Value>> run(morv_routine_fn fn, const Call &call) {
+    std::vector<Value> variables = call.variables;
+    std::vector<morv::Argument> args;
+    for (size_t i = 0; i < call.variable_of.size(); ++i)
+        if (call.variable_of[i] >= 0)
+            args.push_back(morv::ref(variables[static_cast<size_t>(call.variable_of[i])]));
+        else
+            args.emplace_back(call.values[i]);
+    Value result = morv::call(fn, args);
+    return {result, variables};
+}
+
+std::string describe(const Signature &sig, const Call &call) {
+    std::string out(sig.routine);
+    out += "(";
+    for (size_t i = 0; i < call.variable_of.size(); ++i) {
+        if (i > 0) out += ", ";
+        if (call.variable_of[i] >= 0) {
+            const Value &v = call.variables[static_cast<size_t>(call.variable_of[i])];
+            out +=
+                "@v" + std::to_string(call.variable_of[i]) + "[" + std::to_string(v.size()) + "]";
+        } else if (call.values[i].type() == morv::Type::numeric) {
+            out += std::to_string(call.values[i].number());
+        } else {
+            out += "type " + std::to_string(static_cast<int>(call.values[i].type()));
+        }
+    }
+    return out + ")";
+}
+
+// The routine and its reference on the same generated calls: the same result, the same bytes
+// in every variable.
+void check_routine(const Signature &sig) {
+    SCOPED_TRACE(std::string(sig.routine));
+    const morv_routine_fn fast = morv::find_routine(sig.routine)->fn;
+    const morv_routine_fn reference = morv::screen_reference::find(sig.routine);
+    ASSERT_NE(reference, nullptr);
+    Generator g(static_cast<uint32_t>(7 + 131 * sig.routine.size() +
+                                      static_cast<uint8_t>(sig.routine.back())));
+    for (int trial = 0; trial < 3000; ++trial) {
+        const Call call = generate(sig, g);
+        const auto [fast_result, fast_variables] = run(fast, call);
+        const auto [reference_result, reference_variables] = run(reference, call);
+        ASSERT_TRUE(fast_result == reference_result) << describe(sig, call);
+        for (size_t v = 0; v < call.variables.size(); ++v)
+            ASSERT_TRUE(fast_variables[v] == reference_variables[v])
+                << describe(sig, call) << ": variable v" << v;
+    }
+}
+
+// Under each instruction set this processor runs: the kernels are built for every one.
+TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
+    using namespace morv::screen;
+    const Isa widest = current_isa();
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        for (const Signature &sig : signatures) check_routine(sig);
+    }
+    use_isa(widest);
+}
+
+// Boxes and frames placed in screens as callers place them: rows that follow each other, frames
+// inside or crossing the screen's edges, sources with and without NULs.
+TEST(FastPaths, BoxesAndFramesOnScreensMatchTheReference) {
+    using namespace morv::screen;
+    const Isa widest = current_isa();
+    const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        Generator g(11);
+        for (int trial = 0; trial < 1500; ++trial) {
+            const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
+            const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
+                                 (g.one_in(4) ? g.up_to(5) : 0);
+            const auto screen = [&] {
+                std::string s = g.string();
+                s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
+                return Value::character(s);
+            };
+            // Half the time at the screen's edges, or one past them.
+            const auto near = [&](int64_t edge, int64_t anywhere) {
+                return g.one_in(2) ? edge + g.up_to(3) - 1 : anywhere;
+            };
+            const int64_t top = near(0, g.up_to(rows + 2) - 1);
+            const int64_t left = near(0, g.up_to(columns + 2) - 1);
+            const int64_t bottom = near(rows - 1, top + g.up_to(rows + 1));
+            const int64_t right = near(columns - 1, left + 1 + g.up_to(columns + 1));
+            const int64_t row_bytes = 2 * columns + (g.one_in(3) ? g.up_to(4) : 0);
+            std::vector<Value> variables = {screen(), screen(), screen(),
+                                            Value::character(g.string())};
+            std::vector<Value> expected = variables;
+            const auto call = [&](morv_routine_fn fn, std::vector<Value> &v,
+                                  std::string_view name) {
+                if (name == "BL")
+                    morv::call(fn,
+                               {morv::ref(v[0]), number(row_bytes), morv::ref(v[1]), number(top),
+                                number(left), number(bottom), number(right), morv::ref(v[2])});
+                else if (name == "BS")
+                    morv::call(
+                        fn, {number(top), number(bottom), number(left), number(right),
+                             morv::ref(v[0]), morv::ref(v[1]), morv::ref(v[2]), morv::ref(v[3])});
+                else
+                    morv::call(fn, {number(rows), number(columns), morv::ref(v[0])});
+            };
+            for (std::string_view name : {"BL", "BS", "ZSCRFRAME"}) {
+                call(morv::find_routine(name)->fn, variables, name);
+                call(morv::screen_reference::find(name), expected, name);
+                for (size_t v = 0; v < variables.size(); ++v)
+                    ASSERT_TRUE(variables[v] == expected[v])
+                        << name << " trial " << trial << ": variable " << v;
+            }
+        }
+    }
+    use_isa(widest);
+}
+
+}  // namespace

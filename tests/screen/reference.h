@@ -1,0 +1,18 @@
+// reference.h: the screen routines as first written, one bound test at every byte, kept as the
+// reference that the library's fast paths must match byte for byte.
+#ifndef MORV_TESTS_SCREEN_REFERENCE_H
+#define MORV_TESTS_SCREEN_REFERENCE_H
+
+#include <string_view>
+
+#include <morv/routines.h>
+
+namespace morv::screen_reference {
+
+// The reference form of the screen routine named `name` (as xBase code spells it), called
+// like the library's own through host.h; nullptr for a routine of another subsystem.
+morv_routine_fn find(std::string_view name);
+
+}  // namespace morv::screen_reference
+
+#endif
