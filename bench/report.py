@@ -32,6 +32,7 @@ REMOVAL_SMALL, REMOVAL_LARGE = 65536, 16777216
 REMOVAL_GROWTH_LIMIT = 1.3
 REMOVAL_MEMMOVE_LIMIT = 4.0
 ACCESSOR_LIMITS = {"accessor/by_handle": 20.0, "accessor/by_name": 40.0}
+HARBOUR_SPEEDUP = 10
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -193,6 +194,35 @@ def table(results, by_name):
     return out
 
 
+def harbour_jobs(results):
+    """{job: (library result, builtin result, speedup)} of harbour/<JOB>/<library|builtin>."""
+    ways = {}
+    for r in results:
+        if r.kind == "harbour":
+            ways.setdefault(r.subject, {})[r.variant] = r
+    return {job: (w["library"], w["builtin"], w["builtin"].ns / w["library"].ns)
+            for job, w in ways.items() if "library" in w and "builtin" in w}
+
+
+def harbour_table(results):
+    jobs = harbour_jobs(results)
+    if not jobs:
+        return []
+    out = [
+        "## From Harbour",
+        "",
+        "Each job on an 80 × 25 screen image (removal: a 64 KiB text) called from xBase code, "
+        "through the library and the fastest way found without it (Harbour's and hbct's string "
+        "functions); both give the same bytes, which the benchmark checks before it times them.",
+        "",
+        "| job | through the library | without it | speedup |",
+        "|---|---:|---:|---:|",
+    ]
+    for job, (library, builtin, speedup) in jobs.items():
+        out.append(f"| {job} | {fmt_ns(library.ns)} | {fmt_ns(builtin.ns)} | {speedup:.1f}× |")
+    return out + [""]
+
+
 def verdict(ok):
     return "pass" if ok else "**fail**"
 
@@ -200,23 +230,25 @@ def verdict(ok):
 def targets(results, by_name):
     out = []
     main = [r for r in results if not r.variant]
-    # Image routines through the runtime.
-    screen = [r for r in main if r.kind == "screen"]
-    for size, limit, label in SCREEN_TARGETS:
-        rows = [r for r in screen if r.bytes == size]
-        if not rows:
-            out.append(f"- Image routines at {label} ({size} B) within {limit}× memcpy: "
-                       "not measured in this run (no screen benchmarks at that size).")
-            continue
-        failing = []
-        for r in rows:
-            base = baseline_for(r, by_name)
-            if base is None or r.ns / base.ns > limit:
-                failing.append(f"{r.subject} {r.ns / base.ns:.2f}×" if base else r.subject)
-        out.append(f"- Image routines at {label} ({size} B) within {limit}× memcpy: "
-                   f"{verdict(not failing)}"
-                   + (f" ({len(failing)} of {len(rows)} over: {', '.join(failing)})" if failing else
-                      f" (all {len(rows)})"))
+    # Image routines, through the runtime and through the benchmark's own host (the routine's
+    # own cost, without the runtime's per-call work).
+    for variant, how in (("", "through the runtime"), ("own_host", "through an own host")):
+        screen = [r for r in results if r.kind == "screen" and r.variant == variant]
+        for size, limit, label in SCREEN_TARGETS:
+            rows = [r for r in screen if r.bytes == size]
+            if not rows:
+                out.append(f"- Image routines at {label} ({size} B) {how} within {limit}× memcpy: "
+                           "not measured in this run.")
+                continue
+            failing = []
+            for r in rows:
+                base = baseline_for(r, by_name)
+                if base is None or r.ns / base.ns > limit:
+                    failing.append(f"{r.subject} {r.ns / base.ns:.2f}×" if base else r.subject)
+            out.append(f"- Image routines at {label} ({size} B) {how} within {limit}× memcpy: "
+                       f"{verdict(not failing)}"
+                       + (f" ({len(failing)} of {len(rows)} over: {', '.join(failing)})" if failing
+                          else f" (all {len(rows)})"))
     # Removal.
     removal = {}
     for r in main:
@@ -249,6 +281,18 @@ def targets(results, by_name):
         else:
             out.append(f"- `{name}` within {limit:.0f} ns: {verdict(r[0].ns <= limit)} "
                        f"({fmt_ns(r[0].ns)})")
+    # From Harbour: each job through the library against the fastest way without it.
+    jobs = harbour_jobs(results)
+    if not jobs:
+        out.append(f"- From Harbour, every job at least {HARBOUR_SPEEDUP}× faster through the "
+                   "library: not measured in this run (no Harbour).")
+    else:
+        slow = [f"{job} {speedup:.1f}×" for job, (_, _, speedup) in jobs.items()
+                if speedup < HARBOUR_SPEEDUP]
+        out.append(f"- From Harbour, every job at least {HARBOUR_SPEEDUP}× faster through the "
+                   f"library: {verdict(not slow)}"
+                   + (f" ({len(slow)} of {len(jobs)} under: {', '.join(slow)})" if slow
+                      else f" (all {len(jobs)})"))
     # Allocations inside the routines.
     counted = [r for r in results if "allocs" in r.counters]
     allocating = [r for r in counted if r.counters["allocs"] > 0]
@@ -342,8 +386,9 @@ def main():
         "",
         "## Results",
         "",
-        *table(results, by_name),
+        *table([r for r in results if r.kind != "harbour"], by_name),
         "",
+        *harbour_table(results),
     ]
     if plotted:
         lines += ["## Time per byte", "", "![ns per byte against size](plot.png)"]
