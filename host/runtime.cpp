@@ -143,19 +143,20 @@ constexpr Frame idle{nullptr, 0, nullptr};
 inline size_t index_of(int n) { return static_cast<size_t>(static_cast<unsigned>(n) - 1u); }
 
 // The routine index: names folded to upper case (ASCII: xBase names are), looked up in an
-// open-addressed table of a few times as many slots as there are routines. A key holds the
-// whole folded name, so that a probe compares two words and a length.
+// open-addressed table of a few times as many slots as there are routines, built at compile
+// time from routines.def. A key holds the whole folded name, so that a probe compares two words
+// and a length.
 struct Key {
     uint64_t words[2] = {0, 0};
     size_t length = 0;
-    friend bool operator==(const Key &, const Key &) = default;
+    friend constexpr bool operator==(const Key &, const Key &) = default;
 };
 constexpr size_t key_bytes = sizeof(Key::words);
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The lower-case letters of eight bytes made upper case at once.
-uint64_t fold_word(uint64_t x) {
+constexpr uint64_t fold_word(uint64_t x) {
     constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
     const uint64_t low7 = x & ~highs;  // no byte's sum below carries into the next
     const uint64_t from_a = low7 + ones * (0x80 - 'a');
@@ -164,7 +165,7 @@ uint64_t fold_word(uint64_t x) {
     return x - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
 }
 
-uint64_t load(const char *p, size_t bytes) {
+inline uint64_t load(const char *p, size_t bytes) {
     uint64_t word = 0;
     std::memcpy(&word, p, bytes);
     return word;
@@ -172,12 +173,12 @@ uint64_t load(const char *p, size_t bytes) {
 
 // The key of `name`; false when the name is too long for one, which no routine's is. On a
 // little-endian machine the name is read in at most four loads, which may overlap.
-bool key_of(std::string_view name, Key &key) {
+constexpr bool key_of(std::string_view name, Key &key) {
     const size_t n = name.size();
     if (n > key_bytes) return false;
     key.length = n;
     const char *p = name.data();
-    if constexpr (std::endian::native == std::endian::little) {
+    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
         uint64_t low = 0, high = 0;
         if (n >= 8) {
             low = load(p, 8);
@@ -190,38 +191,50 @@ bool key_of(std::string_view name, Key &key) {
         }
         key.words[0] = fold_word(low);
         key.words[1] = fold_word(high);
-    } else {
+    } else {  // byte by byte, which is also how the compiler builds the index
         for (size_t i = 0; i < n; ++i)
-            key.words[i / 8] |= uint64_t{static_cast<uint8_t>(fold(p[i]))} << (8 * (i % 8));
+            key.words[i / 8] |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * (i % 8));
+        key.words[0] = fold_word(key.words[0]);
+        key.words[1] = fold_word(key.words[1]);
     }
     return true;
 }
 
+// The names of routines.def, in its order, which is also that of morv_routines().
+constexpr std::string_view routine_names[] = {
+#define MORV_ROUTINE(xbase_name, c_name, writes) #xbase_name,
+#include <morv/routines.def>
+#undef MORV_ROUTINE
+};
+constexpr size_t routine_count = std::size(routine_names);
+
 class RoutineIndex {
 public:
-    RoutineIndex() {
-        size_t count = 0;
-        const morv_routine *table = morv_routines(&count);
-        for (size_t i = 0; i < count; ++i) {
+    constexpr RoutineIndex() {
+        for (size_t i = 0; i < routine_count; ++i) {
             Key key;
-            if (!key_of(table[i].name, key)) continue;  // see find_routine
+            if (!key_of(routine_names[i], key)) continue;  // see find_routine
             size_t slot = slot_of(key);
-            while (slots_[slot].routine != nullptr) slot = (slot + 1) % slot_count;
-            slots_[slot] = {key, &table[i]};
+            while (slots_[slot].position != none) slot = (slot + 1) % slot_count;
+            slots_[slot] = {key, static_cast<uint8_t>(i)};
         }
     }
 
-    const morv_routine *find(const Key &key) const {
+    // The position in the routine table of the routine with that key, or routine_count.
+    constexpr size_t find(const Key &key) const {
         for (size_t slot = slot_of(key);; slot = (slot + 1) % slot_count) {
             const Slot &s = slots_[slot];
-            if (s.routine == nullptr || s.key == key) return s.routine;
+            if (s.position == none) return routine_count;
+            if (s.key == key) return s.position;
         }
     }
 
 private:
     static constexpr size_t slot_count = 256;  // a power of two, well above the routine count
+    static constexpr uint8_t none = 0xFF;
+    static_assert(routine_count < none, "a position fits a slot's byte");
 
-    static size_t slot_of(const Key &key) {
+    static constexpr size_t slot_of(const Key &key) {
         constexpr uint64_t mix = 0x9E3779B97F4A7C15;  // 2^64 divided by the golden ratio
         const uint64_t h = (key.words[0] ^ (key.words[1] * mix) ^ key.length) * mix;
         return static_cast<size_t>(h >> 56);
@@ -229,10 +242,22 @@ private:
 
     struct Slot {
         Key key;
-        const morv_routine *routine = nullptr;
+        uint8_t position = none;
     };
     std::array<Slot, slot_count> slots_{};
 };
+
+constexpr RoutineIndex routine_index;
+
+// Every name is found at its own position, in any case.
+static_assert([] {
+    for (size_t i = 0; i < routine_count; ++i) {
+        Key key;
+        if (key_of(routine_names[i], key) && routine_index.find(key) != i) return false;
+    }
+    Key lower;
+    return key_of("zcolstring", lower) && routine_index.find(lower) == 0;
+}());
 
 // Restores the call under way when a call ends, by return or by exception.
 class Enter {
@@ -341,9 +366,11 @@ inline Value run(morv_routine_fn routine, std::span<const Argument> args, Param 
 }  // namespace
 
 const morv_routine *find_routine(std::string_view name) {
-    static const RoutineIndex index;
     Key key;
-    return key_of(name, key) ? index.find(key) : find_long_name(name);
+    if (!key_of(name, key)) [[unlikely]]
+        return find_long_name(name);
+    const size_t position = routine_index.find(key);
+    return position == routine_count ? nullptr : morv_routines(nullptr) + position;
 }
 
 Value call(morv_routine_fn routine, std::span<const Argument> args) {
