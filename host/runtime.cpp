@@ -455,16 +455,20 @@ void morv_copy_string(char *d, const char *s) {
 }
 
 void morv_copy_bounded(char *d, const char *s, uint16_t n) {
-    uint16_t i = 0;
-    for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
-    for (; i < n; ++i) d[i] = '\0';
+    const auto from = reinterpret_cast<uintptr_t>(s), to = reinterpret_cast<uintptr_t>(d);
+    if (to > from && to < from + n) {
+        // d inside s: byte by byte from the front, each byte read after the writes before it.
+        uint16_t i = 0;
+        for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
+        for (; i < n; ++i) d[i] = '\0';
+        return;
+    }
+    // Otherwise the same bytes as that loop, in three library calls.
+    const size_t length = strnlen(s, n);
+    std::memmove(d, s, length);
+    std::memset(d + length, 0, n - length);
 }
 
-size_t morv_string_length(const char *p) {
-    size_t n = 0;
-    if (p != nullptr)
-        while (p[n] != '\0') ++n;
-    return n;
-}
+size_t morv_string_length(const char *p) { return p == nullptr ? 0 : std::strlen(p); }
 
 }  // extern "C"
