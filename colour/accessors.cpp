@@ -58,14 +58,14 @@ constexpr std::array settings = {
     text_setting("ZAPPNAME", store.application_name, name_width, true),
 };
 
-// The setting an entry point serves, found at compile time.
-consteval const Setting &setting(std::string_view name) {
-    for (const Setting &s : settings)
-        if (name == s.name) return s;
+// The index of the setting an entry point serves, found at compile time.
+consteval size_t setting(std::string_view name) {
+    for (size_t i = 0; i < settings.size(); ++i)
+        if (name == settings[i].name) return i;
     throw "no setting of that name";
 }
 
-void serve(const Setting &s) {
+[[gnu::always_inline]] inline void serve(const Setting &s) {
     bool storing = morv_param_count() == 1;
     switch (s.kind) {
         case Kind::text: {
@@ -100,33 +100,41 @@ void serve(const Setting &s) {
     }
 }
 
+// Setting `index` served with its row a constant, so that each entry point is only the few host
+// calls that its kind needs.
+template <size_t index>
+void serve() {
+    constexpr Setting s = settings[index];
+    serve(s);
+}
+
 }  // namespace
 }  // namespace morv::colour
 
 using morv::colour::serve;
 using morv::colour::setting;
 
-extern "C" void morv_zcdefault(void) { serve(setting("ZCDEFAULT")); }
-extern "C" void morv_zcreverse(void) { serve(setting("ZCREVERSE")); }
-extern "C" void morv_zcscrtrim(void) { serve(setting("ZCSCRTRIM")); }
-extern "C" void morv_zcwindowsb(void) { serve(setting("ZCWINDOWSB")); }
-extern "C" void morv_zcqurtext(void) { serve(setting("ZCQURTEXT")); }
-extern "C" void morv_zcflashing(void) { serve(setting("ZCFLASHING")); }
-extern "C" void morv_zadefault(void) { serve(setting("ZADEFAULT")); }
-extern "C" void morv_zareverse(void) { serve(setting("ZAREVERSE")); }
-extern "C" void morv_zawborder(void) { serve(setting("ZAWBORDER")); }
-extern "C" void morv_zascrtrim(void) { serve(setting("ZASCRTRIM")); }
-extern "C" void morv_zascrback(void) { serve(setting("ZASCRBACK")); }
-extern "C" void morv_zaqurtext(void) { serve(setting("ZAQURTEXT")); }
-extern "C" void morv_ziscolor(void) { serve(setting("ZISCOLOR")); }
-extern "C" void morv_zexplode(void) { serve(setting("ZEXPLODE")); }
-extern "C" void morv_zspooled(void) { serve(setting("ZSPOOLED")); }
-extern "C" void morv_zfade(void) { serve(setting("ZFADE")); }
-extern "C" void morv_zfound(void) { serve(setting("ZFOUND")); }
-extern "C" void morv_zwshadow(void) { serve(setting("ZWSHADOW")); }
-extern "C" void morv_znetwork(void) { serve(setting("ZNETWORK")); }
-extern "C" void morv_zmenubord(void) { serve(setting("ZMENUBORD")); }
-extern "C" void morv_zpopbord(void) { serve(setting("ZPOPBORD")); }
-extern "C" void morv_zlastget(void) { serve(setting("ZLASTGET")); }
-extern "C" void morv_zcurproc(void) { serve(setting("ZCURPROC")); }
-extern "C" void morv_zappname(void) { serve(setting("ZAPPNAME")); }
+extern "C" void morv_zcdefault(void) { serve<setting("ZCDEFAULT")>(); }
+extern "C" void morv_zcreverse(void) { serve<setting("ZCREVERSE")>(); }
+extern "C" void morv_zcscrtrim(void) { serve<setting("ZCSCRTRIM")>(); }
+extern "C" void morv_zcwindowsb(void) { serve<setting("ZCWINDOWSB")>(); }
+extern "C" void morv_zcqurtext(void) { serve<setting("ZCQURTEXT")>(); }
+extern "C" void morv_zcflashing(void) { serve<setting("ZCFLASHING")>(); }
+extern "C" void morv_zadefault(void) { serve<setting("ZADEFAULT")>(); }
+extern "C" void morv_zareverse(void) { serve<setting("ZAREVERSE")>(); }
+extern "C" void morv_zawborder(void) { serve<setting("ZAWBORDER")>(); }
+extern "C" void morv_zascrtrim(void) { serve<setting("ZASCRTRIM")>(); }
+extern "C" void morv_zascrback(void) { serve<setting("ZASCRBACK")>(); }
+extern "C" void morv_zaqurtext(void) { serve<setting("ZAQURTEXT")>(); }
+extern "C" void morv_ziscolor(void) { serve<setting("ZISCOLOR")>(); }
+extern "C" void morv_zexplode(void) { serve<setting("ZEXPLODE")>(); }
+extern "C" void morv_zspooled(void) { serve<setting("ZSPOOLED")>(); }
+extern "C" void morv_zfade(void) { serve<setting("ZFADE")>(); }
+extern "C" void morv_zfound(void) { serve<setting("ZFOUND")>(); }
+extern "C" void morv_zwshadow(void) { serve<setting("ZWSHADOW")>(); }
+extern "C" void morv_znetwork(void) { serve<setting("ZNETWORK")>(); }
+extern "C" void morv_zmenubord(void) { serve<setting("ZMENUBORD")>(); }
+extern "C" void morv_zpopbord(void) { serve<setting("ZPOPBORD")>(); }
+extern "C" void morv_zlastget(void) { serve<setting("ZLASTGET")>(); }
+extern "C" void morv_zcurproc(void) { serve<setting("ZCURPROC")>(); }
+extern "C" void morv_zappname(void) { serve<setting("ZAPPNAME")>(); }

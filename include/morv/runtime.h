@@ -32,12 +32,22 @@ enum class Type : int {
     array = MORV_ARRAY,
 };
 
-// An xBase value. Character and memo values may hold NUL bytes; their storage is exactly their
-// bytes and one NUL behind them, so a routine that strays past a string's end is caught by the
-// sanitizers. A date, alias or array carries its type only.
+// An xBase value. Character and memo values may hold NUL bytes. The text of a value made by
+// character() or memo(), and of every copy, lives in storage of exactly its bytes and one NUL
+// behind them, so that a routine that strays past a string's end is caught by the sanitizers; a
+// call's short text result lives inside the value instead, so that returning it allocates
+// nothing (a call moves it to exact storage before passing the variable by reference). A date,
+// alias or array carries its type only.
 class Value {
 public:
     Value() = default;  // NIL
+    Value(const Value &other);
+    Value(Value &&other) noexcept;
+    Value &operator=(const Value &other);
+    Value &operator=(Value &&other) noexcept;
+    ~Value() {
+        if (heap_ != nullptr) release();
+    }
 
     static Value character(std::string_view text) { return Value(Type::character, text); }
     static Value memo(std::string_view text) { return Value(Type::memo, text); }
@@ -51,23 +61,36 @@ public:
     bool is_text() const { return type_ == Type::character || type_ == Type::memo; }
 
     // The bytes of a character or memo value, NULs inside included; empty for other types.
-    std::string_view text() const;
+    std::string_view text() const { return {is_text() ? bytes() : nullptr, size_}; }
     double number() const { return number_; }  // 0 unless numeric
     bool truth() const { return truth_; }      // false unless logical
 
-    // The storage behind text(): size() bytes, then a NUL. For hosts; the length is fixed.
-    char *storage() { return bytes_.data(); }
-    size_t size() const { return bytes_.empty() ? 0 : bytes_.size() - 1; }
+    // The storage behind text(): size() bytes, then a NUL; null for other types. For hosts; the
+    // length is fixed.
+    char *storage() { return is_text() ? (heap_ != nullptr ? heap_ : short_) : nullptr; }
+    size_t size() const { return size_; }
 
-    friend bool operator==(const Value &, const Value &) = default;
+    friend bool operator==(const Value &a, const Value &b) {
+        return a.type_ == b.type_ && a.number_ == b.number_ && a.truth_ == b.truth_ &&
+               a.text() == b.text();
+    }
 
 private:
+    friend struct Runtime;  // the embedded runtime, which sets results in place
+
+    // The longest text kept inside the value, its NUL not counted.
+    static constexpr size_t short_capacity = 31;
+
     Value(Type type, std::string_view text);
+    const char *bytes() const { return heap_ != nullptr ? heap_ : short_; }
+    void release();
 
     Type type_ = Type::nil;
-    std::vector<char> bytes_;  // text and its NUL for character and memo values, else empty
-    double number_ = 0;
     bool truth_ = false;
+    size_t size_ = 0;  // bytes of text, the NUL behind them not counted; 0 unless text
+    double number_ = 0;
+    char *heap_ = nullptr;            // exactly size_ + 1 bytes, or null
+    char short_[short_capacity + 1];  // a short result's text and its NUL, when heap_ is null
 };
 
 // One argument of a call: a value passed by value, or a variable passed by reference, whose
@@ -98,9 +121,13 @@ const morv_routine *find_routine(std::string_view name);
 // By-reference variables see the routine's writes. Throws std::invalid_argument when no
 // routine has that name.
 Value call(std::string_view name, std::span<const Argument> args = {});
-Value call(std::string_view name, std::initializer_list<Argument> args);
 Value call(morv_routine_fn routine, std::span<const Argument> args = {});
-Value call(morv_routine_fn routine, std::initializer_list<Argument> args);
+inline Value call(std::string_view name, std::initializer_list<Argument> args) {
+    return call(name, std::span<const Argument>(args.begin(), args.size()));
+}
+inline Value call(morv_routine_fn routine, std::initializer_list<Argument> args) {
+    return call(routine, std::span<const Argument>(args.begin(), args.size()));
+}
 
 }  // namespace morv
 

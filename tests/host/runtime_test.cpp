@@ -189,6 +189,74 @@ TEST(Results, AreOneValueOfTheirType) {
     EXPECT_EQ(result(0), Value());
 }
 
+// Returns its first argument's text as the result.
+void echo() { morv_return_string(morv_param_string(1)); }
+
+TEST(Results, AreTheSameValueWhateverTheTextLength) {
+    // Short results live inside the value and long ones on the heap: the boundary either side.
+    for (size_t length : {0u, 1u, 30u, 31u, 32u, 33u, 200u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'r');
+        Value result = morv::call(echo, {Value::character(text)});
+        EXPECT_EQ(result, Value::character(text));
+        EXPECT_EQ(result.size(), length);
+        const char *storage = result.storage();
+        ASSERT_NE(storage, nullptr);
+        EXPECT_EQ(storage[length], '\0');
+
+        Value copy = result;
+        EXPECT_EQ(copy, result);
+        char *bytes = copy.storage();
+        ASSERT_NE(bytes, nullptr);
+        if (length > 0) {
+            bytes[0] = 'c';
+            EXPECT_EQ(result.text(), text) << "a copy has storage of its own";
+        }
+
+        Value moved = std::move(result);
+        EXPECT_EQ(moved.text(), text);
+        moved = Value::numeric(2);
+        EXPECT_EQ(moved, Value::numeric(2)) << "assigning over text";
+        moved = copy;
+        EXPECT_EQ(moved, copy);
+    }
+}
+
+TEST(Results, PassedBackByReferenceAreWrittenInPlace) {
+    Value variable = morv::call(echo, {Value::character("abc")});
+    morv::call(overwrite_first, {Value::character("z"), morv::ref(variable)});
+    EXPECT_EQ(variable.text(), "Ybc");
+    EXPECT_EQ(morv::call(echo, {morv::ref(variable)}), Value::character("Ybc"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORV_ASAN 1
+#endif
+#endif
+
+#ifdef MORV_ASAN
+// Reads the byte after the NUL behind its first argument's text.
+void read_past_end() {
+    const volatile char *s = morv_param_string(1);
+    (void)s[morv_param_length(1) + 1];
+}
+
+// Every string a routine reaches ends where its storage ends, a short result passed back by
+// reference too, so that the sanitizer stops a routine that strays past it.
+TEST(StringsDeathTest, EndWhereTheirStorageEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Value result = morv::call(echo, {Value::character("abc")});
+    Value variable = Value::character("abc");
+    EXPECT_DEATH(morv::call(read_past_end, {Value::character("abc")}), "heap-buffer-overflow");
+    EXPECT_DEATH(morv::call(read_past_end, {morv::ref(variable)}), "heap-buffer-overflow");
+    EXPECT_DEATH(morv::call(read_past_end, {morv::ref(result)}), "heap-buffer-overflow");
+    EXPECT_DEATH(morv::call(read_past_end, {result}), "heap-buffer-overflow");
+}
+#endif
+
 TEST(CopyOperations, FollowTheirByteRules) {
     char d[8] = "xxxxxxx";
     morv_copy_bounded(d, "ab", 5);
@@ -201,6 +269,14 @@ TEST(CopyOperations, FollowTheirByteRules) {
     char overlap[] = "abcdef";
     morv_copy_string(overlap, overlap + 2);
     EXPECT_STREQ(overlap, "cdef");
+
+    // Overlapping bounded copies give the bytes of a copy from the front, byte by byte.
+    char before[] = "abcdef";
+    morv_copy_bounded(before, before + 2, 5);
+    EXPECT_EQ(std::string(before, 6), std::string("cdef\0f", 6)) << "d before s";
+    char inside[] = "abc\0ef";
+    morv_copy_bounded(inside + 1, inside, 5);
+    EXPECT_EQ(std::string(inside, 6), std::string("aaaaaa", 6)) << "d inside s: reads its writes";
     EXPECT_EQ(morv_string_length("ab\0c"), 2u);
 }
 
