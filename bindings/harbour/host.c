@@ -93,23 +93,7 @@ void morv_return_string(const char *p) { hb_retc(p != NULL ? p : ""); }
 
 void morv_return_logical(int v) { hb_retl(v != 0); }
 
-void morv_copy_string(char *d, const char *s) {
-    /* Byte by byte from the front, so that d may lie before an overlapping s. */
-    while ((*d++ = *s++) != '\0') {}
-}
-
-void morv_copy_bounded(char *d, const char *s, uint16_t n) {
-    uint16_t i = 0;
-    for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
-    for (; i < n; ++i) d[i] = '\0';
-}
-
-size_t morv_string_length(const char *p) {
-    size_t n = 0;
-    if (p != NULL)
-        while (p[n] != '\0') ++n;
-    return n;
-}
+/* morv_copy_string, morv_copy_bounded and morv_string_length: host/text_operations.cpp. */
 
 /* Runs a routine on the arguments of the Harbour call under way. */
 static void call(morv_routine_fn routine, unsigned writes) {
