@@ -369,9 +369,9 @@ def main():
         f"{args.repetitions} repetitions. A routine is weighed against memcpy of the same size "
         "(removal: memmove of the text within itself), from the same binary and variant. "
         "`allocs` counts heap allocations per call inside the routine, `call allocs` per call "
-        "through the embedded runtime, the routine's included. A routine that returns a string "
-        "allocates once through the runtime: the host's copy of the result (`morv_return_string`), "
-        "which every host makes.",
+        "through the embedded runtime, the routine's included. The `/own_host` rows call the "
+        "routines through a minimal host of the benchmark's own, without the runtime's per-call "
+        "work: the routine's own cost.",
         "",
         "## Machine",
         "",
