@@ -11,6 +11,7 @@
 #include <morv/routines.h>
 
 #include "host/text.h"
+#include "screen/blocks.h"
 #include "screen/dispatch.h"
 #include "screen/image.h"
 
@@ -179,6 +180,47 @@ constexpr std::array<void (*)(char *, int64_t, Substitutions), substitution_pair
                        run<substitute_first<5>, char *, int64_t, Substitutions>,
                        run<substitute_first<6>, char *, int64_t, Substitutions>};
 
+#if MORV_SCREEN_BLOCKS
+// The same over the blocks of the image before its first NUL, up to `limit` bytes; *done is set
+// to the bytes done. Each substitution's byte is compared at every byte of the block; its flip
+// is 0 in the character bytes, so a character equal to it changes nothing.
+struct VectorSubstitution {
+    __m128i byte;  // the attribute matched, in every byte
+    __m128i flip;  // its flip in every attribute byte, 0 in every character byte
+};
+template <size_t... J>
+[[gnu::always_inline]] inline void substitute_blocks(char *cells, int64_t limit,
+                                                     const Substitutions &subs, int64_t *done,
+                                                     std::index_sequence<J...>) {
+    [cells, limit, done](auto... pairs) {
+        const auto substituted = [=](__m128i v) {
+            const __m128i flip = (_mm_setzero_si128() | ... |
+                                  _mm_and_si128(_mm_cmpeq_epi8(v, pairs.byte), pairs.flip));
+            return _mm_xor_si128(v, flip);
+        };
+        *done = for_each_block_before_nul(cells, limit, [=](int64_t k, __m128i low, __m128i high) {
+            store_vector(cells + k, substituted(low));
+            store_vector(cells + k + 16, substituted(high));
+        });
+    }(VectorSubstitution{_mm_set1_epi8(static_cast<char>(subs[J].attribute >> attribute_shift)),
+                         _mm_set1_epi16(static_cast<int16_t>(subs[J].flip))}...);
+}
+template <size_t N>
+[[gnu::always_inline]] inline void substitute_blocks_first(char *cells, int64_t limit,
+                                                           Substitutions subs, int64_t *done) {
+    substitute_blocks(cells, limit, subs, done, std::make_index_sequence<N>());
+}
+constexpr std::array<void (*)(char *, int64_t, Substitutions, int64_t *), substitution_pairs + 1>
+    substitute_blocks_with = {
+        run<substitute_blocks_first<0>, char *, int64_t, Substitutions, int64_t *>,
+        run<substitute_blocks_first<1>, char *, int64_t, Substitutions, int64_t *>,
+        run<substitute_blocks_first<2>, char *, int64_t, Substitutions, int64_t *>,
+        run<substitute_blocks_first<3>, char *, int64_t, Substitutions, int64_t *>,
+        run<substitute_blocks_first<4>, char *, int64_t, Substitutions, int64_t *>,
+        run<substitute_blocks_first<5>, char *, int64_t, Substitutions, int64_t *>,
+        run<substitute_blocks_first<6>, char *, int64_t, Substitutions, int64_t *>};
+#endif
+
 // BU's conversion of the character bytes of n whole cells, one table lookup a cell.
 void single_lines_portable(char *cells, int64_t n) {
     for_each_cell(n, [cells](int64_t i) {
@@ -283,8 +325,14 @@ extern "C" void morv_sswitch(void) {
     // Only the bytes before the image's first NUL are looked at: the attributes of the first
     // length / 2 cells. Offsets and the length are 64-bit, so an image of 32 768 bytes or more
     // is switched whole, where 16-bit ones would wrap and switch nothing.
-    const int64_t length = image.text_length();
-    substitute_with[kept](image.data(), length / 2, subs);
+    if (kept > 0) {
+        int64_t done = 0;  // bytes of whole cells already switched, all before the NUL
+#if MORV_SCREEN_BLOCKS
+        substitute_blocks_with[kept](image.data(), image.size(), subs, &done);
+#endif
+        const int64_t length = nul_from(image, done);
+        substitute_with[kept](image.data() + done, (length - done) / 2, subs);
+    }
     morv_return_nil();
 }
 

@@ -3,6 +3,7 @@
 // positions in and out of range, arguments of other types, and one variable passed twice.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -205,6 +206,81 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
         SCOPED_TRACE(isa_name(isa));
         use_isa(isa);
         for (const Signature &sig : signatures) check_routine(sig);
+    }
+    use_isa(widest);
+}
+
+// The routines that stop at a string's first NUL take that string in blocks of 32 bytes and
+// finish with their plain steps at the block that holds the NUL. A NUL at every offset of the
+// first blocks (character byte and attribute byte alike), strings of every length around a
+// block's end, and none at all.
+TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
+    using namespace morv::screen;
+    const Isa widest = current_isa();
+    const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
+    // Screen-like bytes, none NUL: text, box-drawing and graphics with their attributes.
+    const auto screen = [](size_t length, uint32_t seed) {
+        std::mt19937 rng(seed);
+        std::string s(length, ' ');
+        constexpr std::array<uint8_t, 4> attributes = {0x1E, 0x70, 0x4F, 0x8F};
+        for (size_t i = 0; i < length; ++i)
+            s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % 4] : 1 + rng() % 255);
+        return s;
+    };
+    struct Shape {
+        size_t length;
+        int64_t nul;  // where the NUL goes, or -1 for none
+    };
+    std::vector<Shape> shapes;
+    for (int64_t nul = 0; nul < 100; ++nul) shapes.push_back({130, nul});
+    for (size_t length = 0; length < 100; ++length) shapes.push_back({length, -1});
+    shapes.push_back({4000, 3999});
+    shapes.push_back({4001, -1});
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        for (const Shape &shape : shapes) {
+            SCOPED_TRACE("length " + std::to_string(shape.length) + ", NUL at " +
+                         std::to_string(shape.nul));
+            std::string scanned = screen(shape.length, static_cast<uint32_t>(shape.length));
+            if (shape.nul >= 0) scanned[static_cast<size_t>(shape.nul)] = '\0';
+            const std::string other = screen(shape.length + 37, 5);
+            // Each call names its variables by index: 0 the string with the NUL, 1 another.
+            struct Case {
+                std::string_view routine;
+                std::vector<int> refs;  // per argument: a variable, or -1 for the number
+                std::vector<int64_t> numbers;
+            };
+            const std::vector<Case> cases = {
+                {"QURSG", {0, -1}, {0, 0x4F}},
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x1E, 0x70, 0x70, 0x1E, -113, 0x3E, 0x4F, 0x4F, 0, 0x10, 0x1E, 1}},
+                {"CA", {0, 1, -1, -1}, {0, 0, 0x1E, 0x4F}},
+                {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, 3, 0, 0}},
+                {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, -5, 0, 0}},
+                {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, -1, 0, 0, 0}},
+                {"BL", {1, -1, 0, -1, -1, -1, -1, 0}, {0, 20, 0, 0, 0, 4, 9, 0}},
+                {"BL", {1, -1, 0, -1, -1, -1, -1, 0}, {0, 40, 0, 1, 2, 3, 16, 0}},
+            };
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.routine));
+                std::vector<Value> fast = {Value::character(scanned), Value::character(other)};
+                std::vector<Value> expected = fast;
+                const auto call = [&](morv_routine_fn fn, std::vector<Value> &variables) {
+                    std::vector<morv::Argument> args;
+                    for (size_t i = 0; i < c.refs.size(); ++i)
+                        if (c.refs[i] >= 0)
+                            args.push_back(morv::ref(variables[static_cast<size_t>(c.refs[i])]));
+                        else
+                            args.emplace_back(number(c.numbers[i]));
+                    morv::call(fn, args);
+                };
+                call(morv::find_routine(c.routine)->fn, fast);
+                call(morv::screen_reference::find(c.routine), expected);
+                ASSERT_TRUE(fast[0] == expected[0] && fast[1] == expected[1]);
+            }
+        }
     }
     use_isa(widest);
 }
