@@ -32,8 +32,9 @@ constexpr Signature signatures[] = {
     {"ZEXTRACTS", "SSN"}, {"BS", "NNNNSSSS"},
     {"BL", "SNSNNNNS"},   {"ZSCRFRAME", "NNS"},
     {"ZCALCGRAPH", "S"},  {"QURGG", "N"},
-    {"SETGLIST", "SNN"},  {"ZCCOMBOS", "S"},
 };
+// SETGLIST and ZCCOMBOS write a fixed 38 and 128 cells with no fast form: they are their own
+// reference, and samples_test checks them.
 
 class Generator {
 public:
