@@ -58,15 +58,7 @@ void morv_return_string(const char *p) {
     std::memcpy(result.data(), p, n);
     result[n] = '\0';
 }
-void morv_copy_string(char *d, const char *s) {
-    while ((*d++ = *s++) != '\0') {}
-}
-void morv_copy_bounded(char *d, const char *s, uint16_t n) {
-    uint16_t i = 0;
-    for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
-    for (; i < n; ++i) d[i] = '\0';
-}
-size_t morv_string_length(const char *p) { return p == nullptr ? 0 : std::strlen(p); }
+// morv_copy_string, morv_copy_bounded and morv_string_length: the hosts' own (host/text_operations.cpp).
 }
 
 namespace {
