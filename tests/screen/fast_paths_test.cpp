@@ -13,6 +13,7 @@
 #include <morv/runtime.h>
 
 #include "screen/dispatch.h"
+#include "screen/strokes.h"
 #include "tests/screen/reference.h"
 
 namespace {
@@ -31,10 +32,10 @@ constexpr Signature signatures[] = {
     {"ZSCRSAY", "NNNSS"}, {"ZSCRCHR", "SNNN"},
     {"ZEXTRACTS", "SSN"}, {"BS", "NNNNSSSS"},
     {"BL", "SNSNNNNS"},   {"ZSCRFRAME", "NNS"},
-    {"ZCALCGRAPH", "S"},  {"QURGG", "N"},
 };
-// SETGLIST and ZCCOMBOS write a fixed 38 and 128 cells with no fast form: they are their own
-// reference, and samples_test checks them.
+// ZCALCGRAPH, QURGG, SETGLIST and ZCCOMBOS read or write a fixed handful of cells with no fast
+// form: they are their own reference (junctions_test and samples_test check them), but for
+// ZCALCGRAPH's stroke classifier, checked below.
 
 class Generator {
 public:
@@ -215,6 +216,17 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
 // finish with their plain steps at the block that holds the NUL. A NUL at every offset of the
 // first blocks (character byte and attribute byte alike), strings of every length around a
 // block's end, and none at all.
+TEST(FastPaths, StrokeClassifierMatchesTheReferenceOnEveryInput) {
+    for (int direction = -1; direction <= 6; ++direction)
+        for (int character = INT16_MIN; character <= INT16_MAX; ++character) {
+            const auto c = static_cast<int16_t>(character);
+            const auto d = static_cast<int16_t>(direction);
+            ASSERT_EQ(morv::screen::graph_type(c, d),
+                      morv::screen_reference::strokes::graph_type(c, d))
+                << "character " << character << ", direction " << direction;
+        }
+}
+
 TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     using namespace morv::screen;
     const Isa widest = current_isa();

@@ -3,6 +3,7 @@
 #ifndef MORV_TESTS_SCREEN_REFERENCE_H
 #define MORV_TESTS_SCREEN_REFERENCE_H
 
+#include <cstdint>
 #include <string_view>
 
 #include <morv/routines.h>
@@ -11,8 +12,14 @@ namespace morv::screen_reference {
 
 // The reference form of the screen routine named `name` (as xBase code spells it), called
 // like the library's own through host.h; nullptr for a routine of another subsystem, or for
-// one that has no fast form (SETGLIST, ZCCOMBOS).
+// one that has no fast form (ZCALCGRAPH, QURGG, SETGLIST, ZCCOMBOS).
 morv_routine_fn find(std::string_view name);
+
+// The stroke classifier as first written: a scan of each stroke set. ZCALCGRAPH's one fast part
+// is its classifier, a table lookup, checked against this over every input.
+namespace strokes {
+int graph_type(int16_t character, int16_t direction);
+}
 
 }  // namespace morv::screen_reference
 
