@@ -219,6 +219,59 @@ constexpr std::array<void (*)(char *, int64_t, Substitutions, int64_t *), substi
         run<substitute_blocks_first<4>, char *, int64_t, Substitutions, int64_t *>,
         run<substitute_blocks_first<5>, char *, int64_t, Substitutions, int64_t *>,
         run<substitute_blocks_first<6>, char *, int64_t, Substitutions, int64_t *>};
+
+// When the kept pairs' bytes differ in their low 4 bits, the AVX2 form looks each byte's pair up
+// by those bits, whatever the number of pairs: the byte that pair matches and its flip. A slot no
+// pair takes holds a byte whose low bits differ from the slot's, so it matches no byte.
+struct NibbleTables {
+    std::array<uint8_t, 16> byte;
+    std::array<uint8_t, 16> flip;
+};
+bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+    for (size_t slot = 0; slot < 16; ++slot) {
+        tables->byte[slot] = static_cast<uint8_t>(slot ^ 1);
+        tables->flip[slot] = 0;
+    }
+    std::array<bool, 16> taken{};
+    for (size_t i = 0; i < kept; ++i) {
+        const auto byte = static_cast<uint8_t>(subs[i].attribute >> attribute_shift);
+        const size_t slot = byte & 0x0F;
+        if (taken[slot]) return false;
+        taken[slot] = true;
+        tables->byte[slot] = byte;
+        tables->flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+    }
+    return true;
+}
+
+struct VectorNibbleTables {
+    __m128i byte, flip, low_bits, attributes;
+};
+__attribute__((target("avx2"), always_inline)) inline __m128i nibble_substituted(
+    const VectorNibbleTables &t, __m128i v) {
+    const __m128i slot = _mm_and_si128(v, t.low_bits);
+    const __m128i match = _mm_cmpeq_epi8(v, _mm_shuffle_epi8(t.byte, slot));
+    const __m128i flip = _mm_and_si128(_mm_shuffle_epi8(t.flip, slot), match);
+    return _mm_xor_si128(v, _mm_and_si128(flip, t.attributes));
+}
+// substitute_blocks by the tables: the same blocks, the same bytes done.
+__attribute__((target("avx2"))) int64_t substitute_blocks_nibbles(char *cells, int64_t limit,
+                                                                  const NibbleTables &tables) {
+    const VectorNibbleTables t = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.byte.data())),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.flip.data())), _mm_set1_epi8(0x0F),
+        _mm_set1_epi16(static_cast<int16_t>(attribute_bits))};
+    const __m128i zero = _mm_setzero_si128();
+    int64_t k = 0;
+    for (; k + block_bytes <= limit; k += block_bytes) {
+        const __m128i low = load_vector(cells + k);
+        const __m128i high = load_vector(cells + k + 16);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(low, high), zero)) != 0) break;
+        store_vector(cells + k, nibble_substituted(t, low));
+        store_vector(cells + k + 16, nibble_substituted(t, high));
+    }
+    return k;
+}
 #endif
 
 // BU's conversion of the character bytes of n whole cells, one table lookup a cell.
@@ -351,7 +404,11 @@ extern "C" void morv_sswitch(void) {
     if (kept > 0) {
         int64_t done = 0;  // bytes of whole cells already switched, all before the NUL
 #if MORV_SCREEN_BLOCKS
-        substitute_blocks_with[kept](image.data(), image.size(), subs, &done);
+        NibbleTables tables;
+        if (current_isa() == Isa::avx2 && nibble_tables(subs, kept, &tables))
+            done = substitute_blocks_nibbles(image.data(), image.size(), tables);
+        else
+            substitute_blocks_with[kept](image.data(), image.size(), subs, &done);
 #endif
         const int64_t length = nul_from(image, done);
         substitute_with[kept](image.data() + done, (length - done) / 2, subs);
