@@ -219,6 +219,59 @@ constexpr std::array<void (*)(char *, int64_t, Substitutions, int64_t *), substi
         run<substitute_blocks_first<4>, char *, int64_t, Substitutions, int64_t *>,
         run<substitute_blocks_first<5>, char *, int64_t, Substitutions, int64_t *>,
         run<substitute_blocks_first<6>, char *, int64_t, Substitutions, int64_t *>};
+
+// When the kept pairs' bytes differ in their low 4 bits, the AVX2 form looks each byte's pair up
+// by those bits, whatever the number of pairs: the byte that pair matches and its flip. A slot no
+// pair takes holds a byte whose low bits differ from the slot's, so it matches no byte.
+struct NibbleTables {
+    std::array<uint8_t, 16> byte;
+    std::array<uint8_t, 16> flip;
+};
+bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+    for (size_t slot = 0; slot < 16; ++slot) {
+        tables->byte[slot] = static_cast<uint8_t>(slot ^ 1);
+        tables->flip[slot] = 0;
+    }
+    std::array<bool, 16> taken{};
+    for (size_t i = 0; i < kept; ++i) {
+        const auto byte = static_cast<uint8_t>(subs[i].attribute >> attribute_shift);
+        const size_t slot = byte & 0x0F;
+        if (taken[slot]) return false;
+        taken[slot] = true;
+        tables->byte[slot] = byte;
+        tables->flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+    }
+    return true;
+}
+
+struct VectorNibbleTables {
+    __m128i byte, flip, low_bits, attributes;
+};
+__attribute__((target("avx2"), always_inline)) inline __m128i nibble_substituted(
+    const VectorNibbleTables &t, __m128i v) {
+    const __m128i slot = _mm_and_si128(v, t.low_bits);
+    const __m128i match = _mm_cmpeq_epi8(v, _mm_shuffle_epi8(t.byte, slot));
+    const __m128i flip = _mm_and_si128(_mm_shuffle_epi8(t.flip, slot), match);
+    return _mm_xor_si128(v, _mm_and_si128(flip, t.attributes));
+}
+// substitute_blocks by the tables: the same blocks, the same bytes done.
+__attribute__((target("avx2"))) int64_t substitute_blocks_nibbles(char *cells, int64_t limit,
+                                                                  const NibbleTables &tables) {
+    const VectorNibbleTables t = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.byte.data())),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.flip.data())), _mm_set1_epi8(0x0F),
+        _mm_set1_epi16(static_cast<int16_t>(attribute_bits))};
+    const __m128i zero = _mm_setzero_si128();
+    int64_t k = 0;
+    for (; k + block_bytes <= limit; k += block_bytes) {
+        const __m128i low = load_vector(cells + k);
+        const __m128i high = load_vector(cells + k + 16);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(low, high), zero)) != 0) break;
+        store_vector(cells + k, nibble_substituted(t, low));
+        store_vector(cells + k + 16, nibble_substituted(t, high));
+    }
+    return k;
+}
 #endif
 
 // BU's conversion of the character bytes of n whole cells, one table lookup a cell.
@@ -231,31 +284,54 @@ void single_lines_portable(char *cells, int64_t n) {
 }
 
 #if defined(__x86_64__)
-// The same, 32 bytes at a time: each character's delta looked up in three tables of 16 by its
-// distance from 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table
-// answers only for its own 16 codes; the deltas of the attribute bytes are masked away.
+// The deltas of 32 character codes, each looked up in three tables of 16 by its distance from
+// 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table answers only for
+// its own 16 codes.
+struct SingleTables {
+    __m256i low, middle, high, first, sixteen, select;
+};
+__attribute__((target("avx2"), always_inline)) inline __m256i single_delta(const SingleTables &t,
+                                                                           __m256i codes) {
+    __m256i distance = _mm256_sub_epi8(codes, t.first);
+    __m256i delta = _mm256_shuffle_epi8(t.low, _mm256_adds_epu8(distance, t.select));
+    distance = _mm256_sub_epi8(distance, t.sixteen);
+    delta =
+        _mm256_or_si256(delta, _mm256_shuffle_epi8(t.middle, _mm256_adds_epu8(distance, t.select)));
+    distance = _mm256_sub_epi8(distance, t.sixteen);
+    return _mm256_or_si256(delta,
+                           _mm256_shuffle_epi8(t.high, _mm256_adds_epu8(distance, t.select)));
+}
+
+// The same, 64 bytes at a time: the character bytes of two vectors packed into one, so the
+// lookups run once for 32 cells, and the deltas unpacked back into the character bytes. Packing
+// and unpacking both work within each 128-bit lane, so the one undoes the other. Then 32 bytes
+// at a time with the attribute bytes' deltas masked away, then cell by cell.
 __attribute__((target("avx2"))) void single_lines_avx2(char *cells, int64_t n) {
     const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.data());
-    const __m256i low_table = _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas));
-    const __m256i middle_table = _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1));
-    const __m256i high_table = _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2));
-    const __m256i first = _mm256_set1_epi8(static_cast<char>(first_box));
-    const __m256i sixteen = _mm256_set1_epi8(16);
-    const __m256i select = _mm256_set1_epi8(0x70);
+    const SingleTables tables = {_mm256_broadcastsi128_si256(_mm_loadu_si128(deltas)),
+                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1)),
+                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2)),
+                                 _mm256_set1_epi8(static_cast<char>(first_box)),
+                                 _mm256_set1_epi8(16),
+                                 _mm256_set1_epi8(0x70)};
     const __m256i characters = _mm256_set1_epi16(0x00FF);  // x86 keeps the character first
+    const __m256i zero = _mm256_setzero_si256();
     const int64_t bytes = 2 * n;
     int64_t k = 0;
+    for (; k + 64 <= bytes; k += 64) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i a = _mm256_loadu_si256(p);
+        const __m256i b = _mm256_loadu_si256(p + 1);
+        const __m256i codes =
+            _mm256_packus_epi16(_mm256_and_si256(a, characters), _mm256_and_si256(b, characters));
+        const __m256i delta = single_delta(tables, codes);
+        _mm256_storeu_si256(p, _mm256_add_epi8(a, _mm256_unpacklo_epi8(delta, zero)));
+        _mm256_storeu_si256(p + 1, _mm256_add_epi8(b, _mm256_unpackhi_epi8(delta, zero)));
+    }
     for (; k + 32 <= bytes; k += 32) {
         auto *const p = reinterpret_cast<__m256i *>(cells + k);
         const __m256i v = _mm256_loadu_si256(p);
-        __m256i distance = _mm256_sub_epi8(v, first);
-        __m256i delta = _mm256_shuffle_epi8(low_table, _mm256_adds_epu8(distance, select));
-        distance = _mm256_sub_epi8(distance, sixteen);
-        delta = _mm256_or_si256(
-            delta, _mm256_shuffle_epi8(middle_table, _mm256_adds_epu8(distance, select)));
-        distance = _mm256_sub_epi8(distance, sixteen);
-        delta = _mm256_or_si256(
-            delta, _mm256_shuffle_epi8(high_table, _mm256_adds_epu8(distance, select)));
+        const __m256i delta = single_delta(tables, v);
         _mm256_storeu_si256(p, _mm256_add_epi8(v, _mm256_and_si256(delta, characters)));
     }
     single_lines_portable(cells + k, n - k / 2);
@@ -328,7 +404,11 @@ extern "C" void morv_sswitch(void) {
     if (kept > 0) {
         int64_t done = 0;  // bytes of whole cells already switched, all before the NUL
 #if MORV_SCREEN_BLOCKS
-        substitute_blocks_with[kept](image.data(), image.size(), subs, &done);
+        NibbleTables tables;
+        if (current_isa() == Isa::avx2 && nibble_tables(subs, kept, &tables))
+            done = substitute_blocks_nibbles(image.data(), image.size(), tables);
+        else
+            substitute_blocks_with[kept](image.data(), image.size(), subs, &done);
 #endif
         const int64_t length = nul_from(image, done);
         substitute_with[kept](image.data() + done, (length - done) / 2, subs);

@@ -269,6 +269,10 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x1E, 0x70, 0x70, 0x1E, -113, 0x3E, 0x4F, 0x4F, 0, 0x10, 0x1E, 1}},
+                // Two kept pairs' bytes sharing their low 4 bits (0x1E, 0x2E).
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x1E, 0x70, 0x2E, 0x1E, 0x70, 0x2E, 0, 0, 0, 0, 0, 0}},
                 {"CA", {0, 1, -1, -1}, {0, 0, 0x1E, 0x4F}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, 3, 0, 0}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, -5, 0, 0}},
