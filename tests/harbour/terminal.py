@@ -6,6 +6,7 @@ character and a colour pair. Colours are taken as the sixteen text-mode colours,
 the program wrote them in (SGR 30-37 and 90-97, bold as intensity, 256-colour indices), so that
 two programs that paint the same colours compare equal.
 """
+import itertools
 import os
 import re
 import shutil
@@ -14,6 +15,7 @@ import tempfile
 import time
 
 WIDTH, HEIGHT = 80, 25
+SERIAL = itertools.count()
 
 # The sixteen text-mode colours in ANSI order (black red green yellow blue magenta cyan white,
 # then the bright ones), as the VGA palette shows them.
@@ -108,7 +110,7 @@ class Terminal:
     """A program at an 80 x 25 pseudo-terminal of its own tmux server."""
 
     def __init__(self, name, command, cwd=None, env=None):
-        self.socket = "morv-%s-%d" % (name, os.getpid())
+        self.socket = "morv-%s-%d-%d" % (name, os.getpid(), next(SERIAL))
         environment = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         environment.update(env or {})
         exports = " ".join("%s=%s" % item for item in environment.items())
