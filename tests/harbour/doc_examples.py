@@ -7,7 +7,8 @@ line across it, two colours). A line `? expr  // --> value` checks that expr giv
 block that paints (RestScreen(), @ ... SAY) runs at a pseudo-terminal under the default driver;
 its screen, read back, must equal, cell for cell, the image that the same block leaves on
 GTSTD's screen (two bytes a cell there whatever the library does) as `morv show` shows it at a
-pseudo-terminal.
+pseudo-terminal, and SaveScreen() there must give that image's bytes. A file that a block saves
+with MemoWrit() must be the screen's image, and `morv show` must show it.
 
     doc_examples.py WORK MORV HBC DOC_DIR README -- HBMK2...
 """
@@ -151,11 +152,23 @@ def main(work, morv, hbc, doc_dir, readme, *hbmk2):
     def check(index):
         where, lines = examples[index - 1]
         faults = []
+        # Each block runs in a folder of its own, where it may write files.
+        folder = os.path.join(work, "example%d" % index)
+        os.makedirs(folder, exist_ok=True)
         image = os.path.join(work, "example%d_std.bin" % index)
-        result = run([builds["std"], str(index), image], stdin=subprocess.DEVNULL, timeout=60)
+        result = run([builds["std"], str(index), image], stdin=subprocess.DEVNULL, timeout=60,
+                     cwd=folder)
         out = result.stdout
         if result.returncode != 0 or "FAIL" in out or out.count("ok    ") < checks[index]:
             faults.append("on GTSTD, exit status %d:\n%s" % (result.returncode, out))
+        # A screen that a block saves is one that `morv show` shows: the screen's image.
+        for saved_name in re.findall(r'MemoWrit\(\s*"([^"]+)"', "\n".join(lines), re.I):
+            saved_file = os.path.join(folder, saved_name)
+            shown = run([morv, "show", saved_file], cwd=folder)
+            if shown.returncode != 0:
+                faults.append("morv show %s: %s" % (saved_name, shown.stdout))
+            elif open(saved_file, "rb").read() != open(image, "rb").read():
+                faults.append("%s does not hold the screen's image" % saved_name)
         if not PAINTS.search("\n".join(lines)) or faults:
             return where, faults, "ran on GTSTD, %d checks" % checks[index]
         if missing:
@@ -166,7 +179,8 @@ def main(work, morv, hbc, doc_dir, readme, *hbmk2):
         with terminal.Terminal("example%d" % index, "'%s' show '%s'" % (morv, image)) as shown:
             shown.wait_ended()
             expected = shown.first_rows()
-        with terminal.Terminal("example%d" % index, "'%s' %d '%s' quiet" % (builds["default"], index, saved)) as at:
+        with terminal.Terminal("example%d" % index, "'%s' %d '%s' quiet" % (builds["default"], index, saved),
+                               cwd=folder) as at:
             got = at.settled(lambda cells: os.path.exists(saved))
             at.keys("x")
             at.wait_ended(30)
