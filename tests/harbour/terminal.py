@@ -189,3 +189,31 @@ def differences(left, right, left_name, right_name, limit=10):
         out = out[:limit] + (["... %d more" % (len(out) - limit)] if len(out) > limit else [])
         out += ["%s:" % left_name, text(left), "%s:" % right_name, text(right)]
     return out
+
+
+def run(command, cwd):
+    """Runs command at a pseudo-terminal, its output sent to a file, as a program that needs a
+    console but prints what it checks (a Windows program under wine); its exit status and
+    output."""
+    output = tempfile.NamedTemporaryFile(suffix=".out", delete=False)
+    output.close()
+    try:
+        with Terminal("run", "%s > '%s' 2>&1; echo $? >> '%s'" % (command, output.name, output.name),
+                      cwd=cwd) as at:
+            at.wait_ended(300)
+        lines = open(output.name, encoding="utf-8", errors="replace").read().rstrip("\n").split("\n")
+    finally:
+        os.unlink(output.name)
+    return int(lines[-1]), "\n".join(lines[:-1])
+
+
+if __name__ == "__main__":
+    # terminal.py FOLDER COMMAND...: COMMAND run at a pseudo-terminal in FOLDER, its output
+    # printed, its exit status returned; 77 where tmux is missing.
+    import sys
+    if missing_tools():
+        print("skipped: no %s here to run the program at a pseudo-terminal" % ", ".join(missing_tools()))
+        sys.exit(77)
+    status, printed = run(" ".join("'%s'" % a if " " in a else a for a in sys.argv[2:]), sys.argv[1])
+    print(printed)
+    sys.exit(status)
