@@ -8,12 +8,20 @@
 
 REQUEST HB_CODEPAGE_UTF8EX, HB_CODEPAGE_PL852
 
+STATIC s_lAtInit
+
+/* The program's own INIT procedures already see the compatible buffer on. */
+INIT PROCEDURE SeenAtInit()
+   s_lAtInit := hb_gtInfo( HB_GTI_COMPATBUFFER )
+   RETURN
+
 PROCEDURE Main()
 
    LOCAL cAll := "", cCodes := "", nCode, cImage, cOld
 
    Check( "the compatible buffer is on as Main() starts (" + hb_gtVersion() + ")", ;
       hb_gtInfo( HB_GTI_COMPATBUFFER ), .T. )
+   Check( "and in an INIT PROCEDURE", s_lAtInit, .T. )
    Check( "SaveScreen() gives two bytes a cell", Len( SaveScreen( 0, 0, 1, 9 ) ), 40 )
    Check( "the program's code page is Harbour's default, code page 437", hb_cdpSelect(), "EN" )
 
