@@ -5,7 +5,9 @@
  * a by-reference string through hb_itemGetWriteCL on the variable it refers to, so that the
  * variable changes in place, keeps its length, and no other value that shared its string
  * changes; a by-value string as a private copy, dropped when the call ends, so that the caller
- * never sees it changed. Every other string is handed over as Harbour holds it and only read. */
+ * never sees it changed. Every other string is handed over as Harbour holds it and only read.
+ *
+ * It is C that compiles as C++ too: morv.hbp builds it with the routines in C++ mode. */
 #include <math.h>
 #include <string.h>
 
