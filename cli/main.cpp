@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -210,8 +211,11 @@ int run(int argc, char **argv) {
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::Success &e) {  // --help, --version
-        return app.exit(e);
+    } catch (const CLI::Success &e) {  // --help, --version: written as every output is
+        std::ostringstream out, err;
+        const int status = app.exit(e, out, err);
+        std::fputs(err.str().c_str(), stderr);
+        return status != 0 ? status : print(out.str());
     } catch (const CLI::ParseError &e) {
         return complain(std::string(e.what()) + " (morv --help says more)", bad_input);
     }
