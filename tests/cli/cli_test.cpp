@@ -357,11 +357,18 @@ TEST_F(Cli, AnOutputIsWrittenToNotReplaced) {
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 
-    // A device: /dev/stdout leads to standard output, /dev/null stays a device.
-    Result run = morv({"demo", "--save", "/dev/stdout"});
+    // A device: /dev/stdout leads to standard output, /dev/null stays a device. Each is reached
+    // through a link of the test's own, so that a program that replaces what it writes replaces
+    // the link, never the machine's devices.
+    const fs::path to_stdout = dir / "stdout", to_null = dir / "null";
+    fs::create_symlink("/dev/stdout", to_stdout);
+    fs::create_symlink("/dev/null", to_null);
+    Result run = morv({"demo", "--save", to_stdout.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(morv({"demo", "--png", "/dev/null"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(to_stdout));
+    EXPECT_EQ(morv({"demo", "--png", to_null.string()}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(to_null));
     EXPECT_TRUE(fs::is_character_file(fs::status("/dev/null")));
 
     // A symbolic link is followed: it stays, and its target is written; one that leads nowhere
@@ -432,9 +439,12 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsStatusOne) {
                   std::string::npos)
             << run.err;
     }
-    const Result run = morv({"demo", "--save", "/dev/full"});
+    // Through a link of the test's own, as above.
+    const fs::path to_full = dir / "full";
+    fs::create_symlink("/dev/full", to_full);
+    const Result run = morv({"demo", "--save", to_full.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("morv: cannot write /dev/full: No space left on device"),
+    EXPECT_NE(run.err.find("morv: cannot write " + to_full.string() + ": No space left on device"),
               std::string::npos)
         << run.err;
 }
