@@ -198,7 +198,7 @@ int run(int argc, char **argv) {
                 std::to_string(morv::view::cell_height) + " pixels a cell, at most " +
                 std::to_string(morv::view::max_picture_columns) + " cells a row and " +
                 std::to_string(morv::view::max_picture_rows) +
-                " rows; the largest picture needs " +
+                " rows;\nthe largest picture needs " +
                 memory_for(static_cast<size_t>(morv::view::max_picture_columns) *
                            morv::view::max_picture_rows) +
                 " of memory.");
