@@ -8,7 +8,7 @@
 #include <morv/routines.h>
 
 #include "colour/store.h"
-#include "host/text.h"
+#include "routines/text.h"
 
 namespace morv::colour {
 namespace {

@@ -1,5 +1,5 @@
 // Fuzz target: ZSTRRCHAR and ZSTRRSTR against the literal transcription of their steps
-// (strings/literal_remove.h). Wherever the steps end on their own, within the caller's
+// (testing/literal_remove.h). Wherever the steps end on their own, within the caller's
 // limits (ZSTRRCHAR: n from 0 to 9), the routine must leave exactly the bytes that they leave,
 // those behind an embedded NUL included. Elsewhere the routine's own sound choice holds, and only
 // the checks that every call owes (length kept, NUL behind) apply. Every scan that the processor
@@ -15,7 +15,7 @@
 #include <morv/host.h>
 
 #include "fuzz/input.h"
-#include "strings/literal_remove.h"
+#include "testing/literal_remove.h"
 #include "strings/remove.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/text.h"
+#include "routines/text.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>

@@ -10,7 +10,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "host/text.h"
+#include "routines/text.h"
 #include "screen/dispatch.h"
 #include "screen/image.h"
 

@@ -8,7 +8,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "host/text.h"
+#include "routines/text.h"
 #include "screen/blocks.h"
 #include "screen/dispatch.h"
 #include "screen/image.h"

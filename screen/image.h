@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/text.h"
+#include "routines/text.h"
 
 namespace morv::screen {
 

@@ -9,7 +9,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "host/text.h"
+#include "routines/text.h"
 #include "screen/strokes.h"
 
 namespace morv::screen {

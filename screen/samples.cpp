@@ -5,7 +5,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "host/text.h"
+#include "routines/text.h"
 
 namespace morv::screen {
 namespace {

@@ -17,7 +17,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "host/text.h"
+#include "routines/text.h"
 
 namespace morv::strings {
 namespace {

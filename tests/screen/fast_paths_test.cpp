@@ -1,4 +1,4 @@
-// Every screen routine against its reference form (reference.h), byte for byte, on generated
+// Every screen routine against its reference form (testing/screen_reference.h), byte for byte, on generated
 // calls: images of any length (odd, short, empty, past 32 768 bytes), NULs anywhere, counts and
 // positions in and out of range, arguments of other types, and one variable passed twice.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 #include "screen/dispatch.h"
 #include "screen/strokes.h"
-#include "tests/screen/reference.h"
+#include "testing/screen_reference.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <morv/runtime.h>
 
-#include "strings/literal_remove.h"
+#include "testing/literal_remove.h"
 
 namespace morv::literal {
 void PrintTo(End end, std::ostream *out) {

@@ -1,15 +1,14 @@
 // literal_remove.h: the steps of ZSTRRCHAR and ZSTRRSTR transcribed one for one, with the host's
 // copy_string and copy_bounded: slow (each removal moves the rest of the text), the reference
 // that the one-pass routines are compared against. Header only, for any test or fuzz target;
-// it stands beside the routines so that a change to them and to their reference is made in one
-// place, and the library never compiles it.
+// the library never compiles it.
 //
 // The steps run on a copy of the storage with the host's NUL behind it. They stop when they end,
 // after a cap of steps (the removals whose fill matches again never end), or before a step that
 // would read or write outside the text. expected_zstrrchar and expected_zstrrstr add the rules
 // the routines follow in those cases.
-#ifndef MORV_STRINGS_LITERAL_REMOVE_H
-#define MORV_STRINGS_LITERAL_REMOVE_H
+#ifndef MORV_TESTING_LITERAL_REMOVE_H
+#define MORV_TESTING_LITERAL_REMOVE_H
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // checked against byte for byte: every bound tested at every byte, one cell after another.
 // Each routine reads its arguments through host.h like the library's own, under the name of its
 // xBase routine in lower case.
-#include "tests/screen/reference.h"
+#include "testing/screen_reference.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include <morv/host.h>
 
-#include "host/text.h"
+#include "routines/text.h"
 #include "screen/strokes.h"
 
 namespace morv::screen_reference::strokes {

@@ -1,7 +1,7 @@
-// reference.h: the screen routines as first written, one bound test at every byte, kept as the
+// screen_reference.h: the screen routines as first written, one bound test at every byte, kept as the
 // reference that the library's fast paths must match byte for byte.
-#ifndef MORV_TESTS_SCREEN_REFERENCE_H
-#define MORV_TESTS_SCREEN_REFERENCE_H
+#ifndef MORV_TESTING_SCREEN_REFERENCE_H
+#define MORV_TESTING_SCREEN_REFERENCE_H
 
 #include <cstdint>
 #include <string_view>
