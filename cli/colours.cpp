@@ -23,6 +23,15 @@ int colour_digit(std::string_view code, size_t position) {
 
 std::string printable(std::string_view text) { return morv::view::cp437_to_utf8(text); }
 
+// `text` (UTF-8) with blanks after it to `width` characters: printf pads by bytes, and a code's
+// character outside ASCII takes two or three.
+std::string padded(std::string text, size_t width) {
+    const size_t characters = static_cast<size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
+    if (characters < width) text.append(width - characters, ' ');
+    return text;
+}
+
 std::string in_words(int attribute) {
     std::string words = colour_names[static_cast<size_t>(attribute & 0x0F)];
     words += " on ";
@@ -35,8 +44,8 @@ std::string in_words(int attribute) {
 std::string set_line(const char *routine, const char *attribute_routine, bool colour) {
     char line[160];
     std::string string_value = routine[0] != '\0' ? printable(morv::call(routine).text()) : "";
-    std::snprintf(line, sizeof line, "  %-10s %-17s", routine,
-                  routine[0] != '\0' ? ("\"" + string_value + "\"").c_str() : "");
+    std::snprintf(line, sizeof line, "  %-10s %s", routine,
+                  padded(routine[0] != '\0' ? "\"" + string_value + "\"" : "", 17).c_str());
     std::string out = line;
     if (attribute_routine != nullptr) {
         const int attribute = static_cast<int>(morv::call(attribute_routine).number());
@@ -107,7 +116,7 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
         const std::string shown =
             i < decoded.size() ? "'" + printable(decoded.substr(i, 1)) + "'" : "end";
         char line[200];
-        std::snprintf(line, sizeof line, "  %zu  %-5s %2d %-4s %s\n", i + 1, shown.c_str(), digit,
+        std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(), digit,
                       colour_names[static_cast<size_t>(digit)], digit_uses[i]);
         out += line;
     }
@@ -115,8 +124,8 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
         decoded.size() > 6 ? "'" + printable(decoded.substr(6, 1)) + "'" : "end";
     char line[200];
     std::snprintf(line, sizeof line,
-                  "  7  %-5s    explode %s: \"Y\" turns it on, anything else off\n",
-                  seventh.c_str(), explode ? "on" : "off");
+                  "  7  %s    explode %s: \"Y\" turns it on, anything else off\n",
+                  padded(seventh, 5).c_str(), explode ? "on" : "off");
     out += line;
     return out;
 }
