@@ -8,17 +8,16 @@
 #include <morv/runtime.h>
 #include <morv/view.h>
 
+#include "colour/names.h"
+
 namespace morv::cli {
 namespace {
 
-constexpr std::array<const char *, 16> colour_names = {
-    "N", "B", "G", "BG", "R", "RB", "GR", "W", "N+", "B+", "G+", "BG+", "R+", "RB+", "GR+", "W+"};
+using morv::colour::colour_name;
 
-// A colour digit as the decode reads it: the character's code as a signed byte, minus 48, kept
-// to 0-15. Past the end of the code it reads the terminator, 0.
+// A colour digit as the codec reads it; past the end of the code it reads the terminator, 0.
 int colour_digit(std::string_view code, size_t position) {
-    const int c = position < code.size() ? static_cast<signed char>(code[position]) : 0;
-    return std::clamp(c - 48, 0, 15);
+    return morv::colour::colour_digit(position < code.size() ? code[position] : '\0');
 }
 
 std::string printable(std::string_view text) { return morv::view::cp437_to_utf8(text); }
@@ -33,9 +32,9 @@ std::string padded(std::string text, size_t width) {
 }
 
 std::string in_words(int attribute) {
-    std::string words = colour_names[static_cast<size_t>(attribute & 0x0F)];
+    std::string words(colour_name(attribute & 0x0F));
     words += " on ";
-    words += colour_names[static_cast<size_t>((attribute >> 4) & 0x07)];
+    words += colour_name((attribute >> 4) & 0x07);
     if ((attribute & 0x80) != 0) words += ", blinking";
     return words;
 }
@@ -117,7 +116,7 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
             i < decoded.size() ? "'" + printable(decoded.substr(i, 1)) + "'" : "end";
         char line[200];
         std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(), digit,
-                      colour_names[static_cast<size_t>(digit)], digit_uses[i]);
+                      std::string(colour_name(digit)).c_str(), digit_uses[i]);
         out += line;
     }
     const std::string seventh =
