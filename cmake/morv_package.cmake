@@ -1,6 +1,6 @@
 # What `cmake --install` puts beside the libraries and programs: the public headers, the routine
-# reference, the CMake package (find_package(morv): morv::routines, morv::morv) and the
-# pkg-config files (morv, morv-routines).
+# reference, the CMake package (find_package(morv): morv::routines, morv::morv, morv::view) and
+# the pkg-config files (morv, morv-routines, morv-view).
 include(CMakePackageConfigHelpers)
 
 set(MORV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/morv)
@@ -38,7 +38,11 @@ else()
 endif()
 morv_pkgconfig_path(MORV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 morv_pkgconfig_path(MORV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
-foreach(name morv morv-routines)
+set(MORV_PC_NAMES morv morv-routines)
+if(MORV_VIEW)
+  list(APPEND MORV_PC_NAMES morv-view)
+endif()
+foreach(name ${MORV_PC_NAMES})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${MORV_PKGCONFIG_DIR})
 endforeach()

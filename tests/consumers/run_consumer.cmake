@@ -22,3 +22,7 @@ run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${opti
 run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 2)
 run("the C++ consumer" ${BINARY}/consumer)
 run("the C host" ${BINARY}/own_host)
+run("the README's runtime example" ${BINARY}/readme_runtime)
+if(EXISTS ${BINARY}/readme_view)
+  run("the README's view example" ${BINARY}/readme_view)
+endif()
