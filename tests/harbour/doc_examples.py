@@ -162,13 +162,16 @@ def main(work, morv, hbc, doc_dir, readme, *hbmk2):
         if result.returncode != 0 or "FAIL" in out or out.count("ok    ") < checks[index]:
             faults.append("on GTSTD, exit status %d:\n%s" % (result.returncode, out))
         # A screen that a block saves is one that `morv show` shows: the screen's image.
+        # MemoWrit() adds an end-of-file byte, which morv show sets aside.
         for saved_name in re.findall(r'MemoWrit\(\s*"([^"]+)"', "\n".join(lines), re.I):
             saved_file = os.path.join(folder, saved_name)
             shown = run([morv, "show", saved_file], cwd=folder)
             if shown.returncode != 0:
                 faults.append("morv show %s: %s" % (saved_name, shown.stdout))
-            elif open(saved_file, "rb").read() != open(image, "rb").read():
+            elif open(saved_file, "rb").read().rstrip(b"\x1a") != open(image, "rb").read():
                 faults.append("%s does not hold the screen's image" % saved_name)
+            elif shown.stdout != run([morv, "show", image]).stdout:
+                faults.append("morv show %s shows another screen than the image's" % saved_name)
         if not PAINTS.search("\n".join(lines)) or faults:
             return where, faults, "ran on GTSTD, %d checks" % checks[index]
         if missing:
