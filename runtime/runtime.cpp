@@ -159,8 +159,8 @@ namespace {
 // One argument as the routine sees it.
 struct Param {
     const Value *value;  // what the routine reads
-    char *text;  // the storage it is given, null unless text: a string's own, or a private copy
-                 // where the routine may write a string passed by value
+    char *text;   // the storage it is given, null unless text: a string's own, or a private copy
+                  // where the routine may write a string passed by value
     int flags;    // param_type's answer
     bool copied;  // text is a private copy, freed as the call ends
 };
@@ -235,9 +235,8 @@ constexpr auto slots = [] {
 }();
 
 constexpr bool same_name(std::string_view name, std::string_view asked) {
-    return name.size() == asked.size() &&
-           std::equal(name.begin(), name.end(), asked.begin(),
-                      [](char x, char y) { return x == fold(y); });
+    return name.size() == asked.size() && std::equal(name.begin(), name.end(), asked.begin(),
+                                                     [](char x, char y) { return x == fold(y); });
 }
 
 // The position of the routine named `name` in any case, or routine_count.

@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    friend struct Runtime;   // the embedded runtime, which sets results in place
+    friend struct Runtime;  // the embedded runtime, which sets results in place
     friend class Argument;  // which keeps a string passed by value in exact storage
 
     // The longest text kept inside the value, its NUL not counted.
