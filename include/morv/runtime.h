@@ -131,8 +131,10 @@ inline Argument ref(Value &variable) { return Argument(&variable); }
 const morv_routine *find_routine(std::string_view name);
 
 // Calls a routine with the arguments and returns its result (NIL when it sets none).
-// By-reference variables see the routine's writes. Throws std::invalid_argument when no
-// routine has that name.
+// By-reference variables see the routine's writes; a string passed by value never changes: it
+// reaches the routine as a private copy where the routine may write it (an argument that its row
+// of routines.def marks, or any string for a routine that the table does not list), as it is
+// elsewhere. Throws std::invalid_argument when no routine has that name.
 Value call(std::string_view name, std::span<const Argument> args = {});
 Value call(morv_routine_fn routine, std::span<const Argument> args = {});
 inline Value call(std::string_view name, std::initializer_list<Argument> args) {

@@ -255,6 +255,10 @@ TEST(StringsDeathTest, EndWhereTheirStorageEnds) {
     EXPECT_DEATH(morv::call(read_past_end, {morv::ref(variable)}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {morv::ref(result)}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {result}), "heap-buffer-overflow");
+    // A routine of the table reads a string passed by value in the argument's own storage.
+    const Argument moved(morv::call(echo, {Value::character("abc")}));
+    EXPECT_DEATH((void)static_cast<const volatile char *>(moved.value().text().data())[4],
+                 "heap-buffer-overflow");
 }
 #endif
 
