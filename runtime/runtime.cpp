@@ -259,17 +259,17 @@ static_assert([] {
     return position_of("zcolstring") == 0;
 }());
 
-// Whether the routine at `row` of the table may write into the string at argument index i: as
-// its row of routines.def marks it; a routine that the table does not list, one of the caller's
-// own (row null), may write into any.
-bool may_write(const morv_routine *row, size_t i) {
-    if (row == nullptr) return true;
-    const unsigned writes = rows[row - morv_routines(nullptr)].writes;
+// Whether the routine at `entry` of the routine table may write into the string at argument
+// index i: as its row of routines.def marks it; a routine that the table does not list, one of
+// the caller's own (entry null), may write into any.
+bool may_write(const morv_routine *entry, size_t i) {
+    if (entry == nullptr) return true;
+    const unsigned writes = rows[entry - morv_routines(nullptr)].writes;
     return i < 31 && (writes & MORV_ARG(i + 1)) != 0;
 }
 
-// The row of the routine table that holds `routine`, or null.
-const morv_routine *row_of(morv_routine_fn routine) {
+// The entry of the routine table that holds `routine`, or null.
+const morv_routine *entry_of(morv_routine_fn routine) {
     size_t count = 0;
     const morv_routine *table = morv_routines(&count);
     const morv_routine *found = std::find_if(
@@ -279,12 +279,12 @@ const morv_routine *row_of(morv_routine_fn routine) {
 
 // The arguments as the routine sees them: true when some are strings passed by value that the
 // routine may write into, whose private copies are still to make. Every other string passed by
-// value is handed over as it is, read only. Harbour's adapter keeps the same rule. `row` is the
-// routine's row of the table, looked up here where the caller has not given it, and only for a
-// string passed by value.
+// value is handed over as it is, read only; Harbour's adapter keeps the same rule. `entry` is the
+// routine's entry in the routine table, looked up here where the caller has not given it, and
+// only for a string passed by value.
 bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine,
-          const morv_routine *row) {
-    bool row_known = row != nullptr, copies = false;
+          const morv_routine *entry) {
+    bool entry_known = entry != nullptr, copies = false;
     for (size_t i = 0; i < args.size(); ++i) {
         Param &p = params[i];
         p.copied = false;
@@ -304,11 +304,11 @@ bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine
         }
         // Exact storage, as an Argument keeps a string's; read only unless it is copied.
         p.text = const_cast<char *>(value.text().data());
-        if (!row_known) {
-            row = row_of(routine);
-            row_known = true;
+        if (!entry_known) {
+            entry = entry_of(routine);
+            entry_known = true;
         }
-        p.copied = may_write(row, i);
+        p.copied = may_write(entry, i);
         copies |= p.copied;
     }
     return copies;
@@ -350,12 +350,12 @@ private:
 };
 
 // A call with its arguments in `params`, room for as many as there are.
-Value run(morv_routine_fn routine, const morv_routine *row, std::span<const Argument> args,
+Value run(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args,
           Param *params) {
     const size_t count = args.size();
     Value result;
     const Frame frame{params, count, &result};
-    if (fill(params, args, routine, row)) [[unlikely]] {
+    if (fill(params, args, routine, entry)) [[unlikely]] {
         make_copies(params, count);
         Copies copies(params, count);
         Enter enter(frame);
@@ -367,15 +367,15 @@ Value run(morv_routine_fn routine, const morv_routine *row, std::span<const Argu
     return result;
 }
 
-Value call(morv_routine_fn routine, const morv_routine *row, std::span<const Argument> args) {
+Value call(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args) {
     // The arguments of the common calls live on the stack.
     constexpr size_t inline_count = 8;
     if (args.size() <= inline_count) {
         Param params[inline_count];
-        return run(routine, row, args, params);
+        return run(routine, entry, args, params);
     }
     std::unique_ptr<Param[]> params(new Param[args.size()]);
-    return run(routine, row, args, params.get());
+    return run(routine, entry, args, params.get());
 }
 
 }  // namespace
@@ -390,9 +390,9 @@ Value call(morv_routine_fn routine, std::span<const Argument> args) {
 }
 
 Value call(std::string_view name, std::span<const Argument> args) {
-    const morv_routine *row = find_routine(name);
-    if (row == nullptr) throw std::invalid_argument("no routine named " + std::string(name));
-    return call(row->fn, row, args);
+    const morv_routine *entry = find_routine(name);
+    if (entry == nullptr) throw std::invalid_argument("no routine named " + std::string(name));
+    return call(entry->fn, entry, args);
 }
 
 }  // namespace morv
