@@ -115,19 +115,13 @@ TEST(Codec, PaFormIsRewrittenInPlaceInColourMode) {
     expect_store(pa_decoded);
 }
 
-// The "PA" form in monochrome: its own standard and reverse strings.
-const Expected pa_monochrome = {"N  /N,W  /W/   ",
-                                "W  /W,N  /N/   ",
-                                "N  /W  ,   /   ",
-                                "W* /N  ,   /   ",
-                                "W  /N  ,   /   ",
-                                "W  /N  ,   /   ",
-                                15,
-                                112,
-                                7,
-                                7,
-                                7,
-                                7};
+// The "PA" form in monochrome: the defaults, with standard and reverse strings of its own.
+const Expected pa_monochrome = [] {
+    Expected e = monochrome_defaults;
+    e.standard = "N  /N,W  /W/   ";
+    e.reverse = "W  /W,N  /N/   ";
+    return e;
+}();
 
 // One decode from the load state: what the caller's code holds after it, the code stored, the
 // explode flag and the store.
