@@ -282,8 +282,8 @@ const morv_routine *entry_of(morv_routine_fn routine) {
 // value is handed over as it is, read only; Harbour's adapter keeps the same rule. `entry` is the
 // routine's entry in the routine table, looked up here where the caller has not given it, and
 // only for a string passed by value.
-bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine,
-          const morv_routine *entry) {
+inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine,
+                 const morv_routine *entry) {
     bool entry_known = entry != nullptr, copies = false;
     for (size_t i = 0; i < args.size(); ++i) {
         Param &p = params[i];
@@ -350,8 +350,8 @@ private:
 };
 
 // A call with its arguments in `params`, room for as many as there are.
-Value run(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args,
-          Param *params) {
+inline Value run(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args,
+                 Param *params) {
     const size_t count = args.size();
     Value result;
     const Frame frame{params, count, &result};
@@ -367,15 +367,20 @@ Value run(morv_routine_fn routine, const morv_routine *entry, std::span<const Ar
     return result;
 }
 
-Value call(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args) {
-    // The arguments of the common calls live on the stack.
-    constexpr size_t inline_count = 8;
-    if (args.size() <= inline_count) {
-        Param params[inline_count];
-        return run(routine, entry, args, params);
-    }
+// A call with more arguments than the stack holds.
+[[gnu::noinline]] Value run_long(morv_routine_fn routine, const morv_routine *entry,
+                                 std::span<const Argument> args) {
     std::unique_ptr<Param[]> params(new Param[args.size()]);
     return run(routine, entry, args, params.get());
+}
+
+inline Value call(morv_routine_fn routine, const morv_routine *entry,
+                  std::span<const Argument> args) {
+    // The arguments of the common calls live on the stack.
+    constexpr size_t inline_count = 8;
+    if (args.size() > inline_count) return run_long(routine, entry, args);
+    Param params[inline_count];
+    return run(routine, entry, args, params);
 }
 
 }  // namespace
