@@ -12,6 +12,7 @@
 
 #include "routines/text.h"
 #include "screen/blocks.h"
+#include "screen/box_strokes.h"
 #include "screen/dispatch.h"
 #include "screen/image.h"
 
@@ -24,70 +25,34 @@ namespace {
 
 using morv::Text;
 
-// Each box-drawing character with a double stroke and the single-line character with the same
-// arms (up, right, down, left).
-struct Counterpart {
-    uint8_t from, to;
-};
-constexpr std::array<Counterpart, 29> single_counterparts = {{
-    {0xB5, 0xB4},  // ╡ -> ┤
-    {0xB6, 0xB4},  // ╢ -> ┤
-    {0xB7, 0xBF},  // ╖ -> ┐
-    {0xB8, 0xBF},  // ╕ -> ┐
-    {0xB9, 0xB4},  // ╣ -> ┤
-    {0xBA, 0xB3},  // ║ -> │
-    {0xBB, 0xBF},  // ╗ -> ┐
-    {0xBC, 0xD9},  // ╝ -> ┘
-    {0xBD, 0xD9},  // ╜ -> ┘
-    {0xBE, 0xD9},  // ╛ -> ┘
-    {0xC6, 0xC3},  // ╞ -> ├
-    {0xC7, 0xC3},  // ╟ -> ├
-    {0xC8, 0xC0},  // ╚ -> └
-    {0xC9, 0xDA},  // ╔ -> ┌
-    {0xCA, 0xC1},  // ╩ -> ┴
-    {0xCB, 0xC2},  // ╦ -> ┬
-    {0xCC, 0xC3},  // ╠ -> ├
-    {0xCD, 0xC4},  // ═ -> ─
-    {0xCE, 0xC5},  // ╬ -> ┼
-    {0xCF, 0xC1},  // ╧ -> ┴
-    {0xD0, 0xC1},  // ╨ -> ┴
-    {0xD1, 0xC2},  // ╤ -> ┬
-    {0xD2, 0xC2},  // ╥ -> ┬
-    {0xD3, 0xC0},  // ╙ -> └
-    {0xD4, 0xC0},  // ╘ -> └
-    {0xD5, 0xDA},  // ╒ -> ┌
-    {0xD6, 0xDA},  // ╓ -> ┌
-    {0xD7, 0xC5},  // ╫ -> ┼
-    {0xD8, 0xC5},  // ╪ -> ┼
-}};
+constexpr uint8_t first_box = first_box_code, last_box = last_box_code;
 
-// The box-drawing characters with single strokes only: │ ┤ ┐ └ ┴ ┬ ├ ─ ┼ ┘ ┌.
-constexpr std::array<uint8_t, 11> single_line = {0xB3, 0xB4, 0xBF, 0xC0, 0xC1, 0xC2,
-                                                 0xC3, 0xC4, 0xC5, 0xD9, 0xDA};
-constexpr uint8_t first_box = 0xB3, last_box = 0xDA;
-
-constexpr bool is_single_line(unsigned c) {
-    return std::find(single_line.begin(), single_line.end(), c) != single_line.end();
-}
-
-// Every byte's replacement under BU: its single-line counterpart, or the byte itself.
+// Every byte's replacement under BU: for a box-drawing character with a double stroke, the
+// single-line character with the same arms (up, right, down, left); any other byte itself.
 constexpr std::array<uint8_t, 256> single_lookup = [] {
+    const auto single = [](Strokes s) {
+        const auto one = [](uint8_t stroke) { return static_cast<uint8_t>(stroke != 0); };
+        return Strokes{one(s.up), one(s.right), one(s.down), one(s.left)};
+    };
     std::array<uint8_t, 256> lookup{};
-    for (size_t c = 0; c < lookup.size(); ++c) lookup[c] = static_cast<uint8_t>(c);
-    for (const Counterpart &row : single_counterparts) lookup[row.from] = row.to;
+    for (size_t c = 0; c < lookup.size(); ++c) {
+        lookup[c] = static_cast<uint8_t>(c);
+        if (!is_box_code(static_cast<unsigned>(c))) continue;
+        const int16_t wanted = arm_code(single(strokes_of(static_cast<unsigned>(c))));
+        for (size_t to = first_box; to <= last_box; ++to)
+            if (arm_code(strokes_of(static_cast<unsigned>(to))) == wanted)
+                lookup[c] = static_cast<uint8_t>(to);
+    }
     return lookup;
 }();
 
-// The rows are in code order, turn double strokes into single-line characters, and together with
-// the single-line characters cover the box-drawing range exactly.
+// Each character with a double stroke has its single-line counterpart; the others stay.
 static_assert([] {
-    for (size_t i = 1; i < single_counterparts.size(); ++i)
-        if (single_counterparts[i - 1].from >= single_counterparts[i].from) return false;
-    for (const Counterpart &row : single_counterparts)
-        if (is_single_line(row.from) || !is_single_line(row.to)) return false;
-    for (unsigned c = 0; c < 256; ++c) {
-        const bool box = c >= first_box && c <= last_box;
-        if (box != (is_single_line(c) || single_lookup[c] != c)) return false;
+    for (unsigned c = first_box; c <= last_box; ++c) {
+        const Strokes s = strokes_of(c), to = strokes_of(single_lookup[c]);
+        const bool has_double = s.up == 2 || s.right == 2 || s.down == 2 || s.left == 2;
+        if (has_double == (single_lookup[c] == c)) return false;
+        if (to.up > 1 || to.right > 1 || to.down > 1 || to.left > 1) return false;
     }
     return true;
 }());

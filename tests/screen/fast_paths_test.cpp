@@ -3,6 +3,7 @@
 // positions in and out of range, arguments of other types, and one variable passed twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -212,21 +213,119 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
     use_isa(widest);
 }
 
-// The routines that stop at a string's first NUL take that string in blocks of 32 bytes and
-// finish with their plain steps at the block that holds the NUL. A NUL at every offset of the
-// first blocks (character byte and attribute byte alike), strings of every length around a
-// block's end, and none at all.
+// The box-drawing characters of code page 437 by their Unicode names (less "BOX DRAWINGS "): a
+// statement of their strokes written apart from the library's table and the reference's sets.
+struct NamedBox {
+    uint8_t code;
+    std::string_view name;
+};
+constexpr NamedBox named_boxes[] = {
+    {0xB3, "LIGHT VERTICAL"},                         // │
+    {0xB4, "LIGHT VERTICAL AND LEFT"},                // ┤
+    {0xB5, "VERTICAL SINGLE AND LEFT DOUBLE"},        // ╡
+    {0xB6, "VERTICAL DOUBLE AND LEFT SINGLE"},        // ╢
+    {0xB7, "DOWN DOUBLE AND LEFT SINGLE"},            // ╖
+    {0xB8, "DOWN SINGLE AND LEFT DOUBLE"},            // ╕
+    {0xB9, "DOUBLE VERTICAL AND LEFT"},               // ╣
+    {0xBA, "DOUBLE VERTICAL"},                        // ║
+    {0xBB, "DOUBLE DOWN AND LEFT"},                   // ╗
+    {0xBC, "DOUBLE UP AND LEFT"},                     // ╝
+    {0xBD, "UP DOUBLE AND LEFT SINGLE"},              // ╜
+    {0xBE, "UP SINGLE AND LEFT DOUBLE"},              // ╛
+    {0xBF, "LIGHT DOWN AND LEFT"},                    // ┐
+    {0xC0, "LIGHT UP AND RIGHT"},                     // └
+    {0xC1, "LIGHT UP AND HORIZONTAL"},                // ┴
+    {0xC2, "LIGHT DOWN AND HORIZONTAL"},              // ┬
+    {0xC3, "LIGHT VERTICAL AND RIGHT"},               // ├
+    {0xC4, "LIGHT HORIZONTAL"},                       // ─
+    {0xC5, "LIGHT VERTICAL AND HORIZONTAL"},          // ┼
+    {0xC6, "VERTICAL SINGLE AND RIGHT DOUBLE"},       // ╞
+    {0xC7, "VERTICAL DOUBLE AND RIGHT SINGLE"},       // ╟
+    {0xC8, "DOUBLE UP AND RIGHT"},                    // ╚
+    {0xC9, "DOUBLE DOWN AND RIGHT"},                  // ╔
+    {0xCA, "DOUBLE UP AND HORIZONTAL"},               // ╩
+    {0xCB, "DOUBLE DOWN AND HORIZONTAL"},             // ╦
+    {0xCC, "DOUBLE VERTICAL AND RIGHT"},              // ╠
+    {0xCD, "DOUBLE HORIZONTAL"},                      // ═
+    {0xCE, "DOUBLE VERTICAL AND HORIZONTAL"},         // ╬
+    {0xCF, "UP SINGLE AND HORIZONTAL DOUBLE"},        // ╧
+    {0xD0, "UP DOUBLE AND HORIZONTAL SINGLE"},        // ╨
+    {0xD1, "DOWN SINGLE AND HORIZONTAL DOUBLE"},      // ╤
+    {0xD2, "DOWN DOUBLE AND HORIZONTAL SINGLE"},      // ╥
+    {0xD3, "UP DOUBLE AND RIGHT SINGLE"},             // ╙
+    {0xD4, "UP SINGLE AND RIGHT DOUBLE"},             // ╘
+    {0xD5, "DOWN SINGLE AND RIGHT DOUBLE"},           // ╒
+    {0xD6, "DOWN DOUBLE AND RIGHT SINGLE"},           // ╓
+    {0xD7, "VERTICAL DOUBLE AND HORIZONTAL SINGLE"},  // ╫
+    {0xD8, "VERTICAL SINGLE AND HORIZONTAL DOUBLE"},  // ╪
+    {0xD9, "LIGHT UP AND LEFT"},                      // ┘
+    {0xDA, "LIGHT DOWN AND RIGHT"},                   // ┌
+};
+
+// The stroke on each side (up, right, down, left) that a name gives: "LIGHT DOWN AND RIGHT",
+// "DOUBLE VERTICAL AND LEFT", "DOWN SINGLE AND LEFT DOUBLE". A weight (LIGHT or SINGLE 1, DOUBLE 2)
+// before the first direction holds for every part; one after a direction, for its part.
+std::array<int, 4> strokes_named(std::string_view name) {
+    std::array<int, 4> strokes{};
+    std::vector<std::string_view> words;
+    for (size_t at = 0; at <= name.size();) {
+        const size_t end = std::min(name.find(' ', at), name.size());
+        words.push_back(name.substr(at, end - at));
+        at = end + 1;
+    }
+    const auto weight = [](std::string_view w) {
+        return w == "LIGHT" || w == "SINGLE" ? 1 : w == "DOUBLE" ? 2 : 0;
+    };
+    const int every = weight(words.front());
+    std::vector<int> sides;  // of the part being read
+    const auto close_part = [&](int w) {
+        for (int side : sides) strokes[static_cast<size_t>(side)] = w != 0 ? w : every;
+        sides.clear();
+    };
+    for (std::string_view w : words) {
+        if (w == "UP") sides.push_back(0);
+        if (w == "RIGHT") sides.push_back(1);
+        if (w == "DOWN") sides.push_back(2);
+        if (w == "LEFT") sides.push_back(3);
+        if (w == "VERTICAL") sides.insert(sides.end(), {0, 2});
+        if (w == "HORIZONTAL") sides.insert(sides.end(), {1, 3});
+        if (w == "AND") close_part(0);
+        if (weight(w) != 0 && !sides.empty()) close_part(weight(w));
+    }
+    close_part(0);
+    return strokes;
+}
+
 TEST(FastPaths, StrokeClassifierMatchesTheReferenceOnEveryInput) {
+    // The stroke that faces a neighbour above is the down one, and so on; any other direction
+    // is to the left.
+    std::array<std::array<char, 256>, 4> named{};
+    for (auto &side : named) side.fill('0');
+    for (const NamedBox &box : named_boxes) {
+        const std::array<int, 4> s = strokes_named(box.name);
+        const std::array<int, 4> facing = {s[2], s[3], s[0], s[1]};
+        for (size_t d = 0; d < 4; ++d) named[d][box.code] = static_cast<char>('0' + facing[d]);
+    }
+    ASSERT_EQ(strokes_named("DOWN SINGLE AND LEFT DOUBLE"), (std::array<int, 4>{0, 0, 1, 2}));
+    ASSERT_EQ(strokes_named("DOUBLE VERTICAL AND LEFT"), (std::array<int, 4>{2, 0, 2, 2}));
     for (int direction = -1; direction <= 6; ++direction)
         for (int character = INT16_MIN; character <= INT16_MAX; ++character) {
             const auto c = static_cast<int16_t>(character);
             const auto d = static_cast<int16_t>(direction);
-            ASSERT_EQ(morv::screen::graph_type(c, d),
-                      morv::screen_reference::strokes::graph_type(c, d))
+            const size_t side =
+                direction >= 1 && direction <= 3 ? static_cast<size_t>(direction - 1) : 3;
+            const int got = morv::screen::graph_type(c, d);
+            ASSERT_EQ(got, named[side][static_cast<uint8_t>(c)])
+                << "character " << character << ", direction " << direction;
+            ASSERT_EQ(got, morv::screen_reference::strokes::graph_type(c, d))
                 << "character " << character << ", direction " << direction;
         }
 }
 
+// The routines that stop at a string's first NUL take that string in blocks of 32 bytes and
+// finish with their plain steps at the block that holds the NUL. A NUL at every offset of the
+// first blocks (character byte and attribute byte alike), strings of every length around a
+// block's end, and none at all.
 TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     using namespace morv::screen;
     const Isa widest = current_isa();
