@@ -7,18 +7,17 @@
 // left over at the end) the loop stops and the routine finishes with its plain steps, from that
 // block on. One test a block, taken the same way until the last block, so it is predicted well.
 //
-// The vectors are SSE2, which every x86-64 processor runs, so a kernel written with them is one
-// source for both forms that dispatch.h builds: the AVX2 form encodes the same operations in VEX.
-// Elsewhere no block is taken and the plain steps do all the work.
+// The vectors are SSE2; the AVX2 form compiles the same source for AVX2 (VEX-encoded, with the
+// compiler free to use the wider instructions). Where SSE2 is not there (32-bit x86 baseline,
+// other processors) no block is taken and the plain steps do all the work.
 #ifndef MORV_SCREEN_BLOCKS_H
 #define MORV_SCREEN_BLOCKS_H
 
 #include <cstdint>
-#include <cstring>
 
-#include "routines/text.h"
+#include "routines/isa.h"
 
-#if defined(__x86_64__)
+#if MORV_SSE2
 #include <emmintrin.h>
 #define MORV_SCREEN_BLOCKS 1
 #else
@@ -26,6 +25,7 @@
 #endif
 
 namespace morv::screen {
+inline namespace MORV_FORM {
 
 constexpr int64_t block_bytes = 32;
 
@@ -41,8 +41,7 @@ inline void store_vector(char *p, __m128i v) {
 // NUL and lies wholly within the first `limit` bytes; low and high are its two halves. Gives the
 // offset of the first block not stepped: a multiple of 32 at most limit.
 template <typename Step>
-[[gnu::always_inline]] inline int64_t for_each_block_before_nul(const char *source, int64_t limit,
-                                                                Step step) {
+MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t limit, Step step) {
     const __m128i zero = _mm_setzero_si128();
     int64_t k = 0;
     for (; k + block_bytes <= limit; k += block_bytes) {
@@ -56,14 +55,7 @@ template <typename Step>
 }
 #endif
 
-// The offset of the string's first NUL at or after `from` (0 <= from <= size), or its size.
-inline int64_t nul_from(const Text &text, int64_t from) {
-    if (from >= text.size()) return text.size();
-    const void *nul =
-        std::memchr(text.data() + from, '\0', static_cast<size_t>(text.size() - from));
-    return nul == nullptr ? text.size() : static_cast<const char *>(nul) - text.data();
-}
-
+}  // namespace MORV_FORM
 }  // namespace morv::screen
 
 #endif

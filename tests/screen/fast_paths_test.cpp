@@ -13,7 +13,8 @@
 
 #include <morv/runtime.h>
 
-#include "screen/dispatch.h"
+#include "routines/isa.h"
+#include "screen/kernels.h"
 #include "screen/strokes.h"
 #include "testing/screen_reference.h"
 
@@ -201,9 +202,19 @@ void check_routine(const Signature &sig) {
     }
 }
 
+// On x86 the build compiles an AVX2 form, so that a processor with AVX2 runs it (a build that
+// lost the unit's flag would run the baseline everywhere and pass every other test).
+TEST(FastPaths, AnX86BuildHasTheAvx2Form) {
+#if MORV_X86
+    EXPECT_NE(morv::screen::avx2_kernels, nullptr);
+#else
+    EXPECT_EQ(morv::screen::avx2_kernels, nullptr);
+#endif
+}
+
 // Under each instruction set this processor runs: the kernels are built for every one.
 TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
-    using namespace morv::screen;
+    using namespace morv;
     const Isa widest = current_isa();
     for (Isa isa : supported_isas()) {
         SCOPED_TRACE(isa_name(isa));
@@ -327,7 +338,7 @@ TEST(FastPaths, StrokeClassifierMatchesTheReferenceOnEveryInput) {
 // first blocks (character byte and attribute byte alike), strings of every length around a
 // block's end, and none at all.
 TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
-    using namespace morv::screen;
+    using namespace morv;
     const Isa widest = current_isa();
     const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
     // Screen-like bytes, none NUL: text, box-drawing and graphics with their attributes.
@@ -404,7 +415,7 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
 // Boxes and frames placed in screens as callers place them: rows that follow each other, frames
 // inside or crossing the screen's edges, sources with and without NULs.
 TEST(FastPaths, BoxesAndFramesOnScreensMatchTheReference) {
-    using namespace morv::screen;
+    using namespace morv;
     const Isa widest = current_isa();
     const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
     for (Isa isa : supported_isas()) {

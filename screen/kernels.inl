@@ -1,0 +1,373 @@
+// The screen routines' kernels, compiled once for each instruction set (kernels.h): included
+// only by kernels_baseline.cpp and kernels_avx2.cpp, each of which defines MORV_FORM first and
+// is built with its set's flags. A kernel is a plain loop over whole cells, written once, that
+// the compiler vectorises for the unit's set; a few have vector code of their own.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "routines/isa.h"
+#include "screen/blocks.h"
+#include "screen/cell.h"
+#include "screen/kernels.h"
+
+#if MORV_AVX2
+#include <immintrin.h>
+#endif
+
+namespace morv::screen {
+inline namespace MORV_FORM {
+namespace {
+
+// BT.
+void set_attributes(char *cells, int64_t n, uint8_t attribute) {
+    for_each_cell(n, [cells, attribute](int64_t i) {
+        store_cell(cells + 2 * i, with_attribute(load_cell(cells + 2 * i), attribute));
+    });
+}
+
+// SSWITCH over n whole cells, the attribute of each matched against the first N substitutions,
+// written out one after another (a fold, not a loop) so that the loop over cells is the one
+// vectorised. Their attributes differ, so at most one matches a cell and the order does not count.
+// Each substitution is copied into a value of its own, so that the compiler knows it is not the
+// image.
+template <size_t... J>
+MORV_ALWAYS_INLINE void substitute_each(char *cells, int64_t n, const Substitutions &subs,
+                                        std::index_sequence<J...>) {
+    [cells, n](auto... pairs) {
+        for_each_cell(n, [cells, pairs...](int64_t i) {
+            char *const p = cells + 2 * i;
+            const uint16_t cell = load_cell(p);
+            [[maybe_unused]] const auto attribute = static_cast<uint16_t>(cell & attribute_bits);
+            // A match gives the mask 0xFFFF (0 - 1), no match 0: three operations a pair.
+            const auto flip = static_cast<uint16_t>(
+                (0 | ... | (-static_cast<uint16_t>(attribute == pairs.attribute) & pairs.flip)));
+            store_cell(p, static_cast<uint16_t>(cell ^ flip));
+        });
+    }(subs[J]...);
+}
+template <size_t N>
+void substitute_first(char *cells, int64_t n, const Substitutions &subs) {
+    substitute_each(cells, n, subs, std::make_index_sequence<N>());
+}
+void substitute(char *cells, int64_t n, const Substitutions &subs, size_t kept) {
+    using Form = void (*)(char *, int64_t, const Substitutions &);
+    static constexpr Form first[] = {substitute_first<0>, substitute_first<1>, substitute_first<2>,
+                                     substitute_first<3>, substitute_first<4>, substitute_first<5>,
+                                     substitute_first<6>};
+    first[kept](cells, n, subs);
+}
+
+#if MORV_SCREEN_BLOCKS
+// The same over blocks. Each substitution's byte is compared at every byte of the block; its flip
+// is 0 in the character bytes, so a character equal to it changes nothing.
+struct VectorSubstitution {
+    __m128i byte;  // the attribute matched, in every byte
+    __m128i flip;  // its flip in every attribute byte, 0 in every character byte
+};
+template <size_t... J>
+MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
+                                                  const Substitutions &subs,
+                                                  std::index_sequence<J...>) {
+    return [cells, limit](auto... pairs) {
+        const auto substituted = [=](__m128i v) {
+            __m128i flip = _mm_setzero_si128();
+            ((flip = _mm_or_si128(flip, _mm_and_si128(_mm_cmpeq_epi8(v, pairs.byte), pairs.flip))),
+             ...);
+            return _mm_xor_si128(v, flip);
+        };
+        return for_each_block_before_nul(cells, limit, [=](int64_t k, __m128i low, __m128i high) {
+            store_vector(cells + k, substituted(low));
+            store_vector(cells + k + 16, substituted(high));
+        });
+    }(VectorSubstitution{_mm_set1_epi8(static_cast<char>(subs[J].attribute >> attribute_shift)),
+                         _mm_set1_epi16(static_cast<int16_t>(subs[J].flip))}...);
+}
+template <size_t N>
+int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
+    return substitute_blocks_each(cells, limit, subs, std::make_index_sequence<N>());
+}
+#endif
+
+#if MORV_AVX2
+// When the kept pairs' bytes differ in their low 4 bits, the AVX2 form looks each byte's pair up
+// by those bits, whatever the number of pairs: the byte that pair matches and its flip. A slot no
+// pair takes holds a byte whose low bits differ from the slot's, so it matches no byte.
+struct NibbleTables {
+    std::array<uint8_t, 16> byte;
+    std::array<uint8_t, 16> flip;
+};
+bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+    for (size_t slot = 0; slot < 16; ++slot) {
+        tables->byte[slot] = static_cast<uint8_t>(slot ^ 1);
+        tables->flip[slot] = 0;
+    }
+    std::array<bool, 16> taken{};
+    for (size_t i = 0; i < kept; ++i) {
+        const auto byte = static_cast<uint8_t>(subs[i].attribute >> attribute_shift);
+        const size_t slot = byte & 0x0F;
+        if (taken[slot]) return false;
+        taken[slot] = true;
+        tables->byte[slot] = byte;
+        tables->flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+    }
+    return true;
+}
+
+struct VectorNibbleTables {
+    __m128i byte, flip, low_bits, attributes;
+};
+MORV_ALWAYS_INLINE __m128i nibble_substituted(const VectorNibbleTables &t, __m128i v) {
+    const __m128i slot = _mm_and_si128(v, t.low_bits);
+    const __m128i match = _mm_cmpeq_epi8(v, _mm_shuffle_epi8(t.byte, slot));
+    const __m128i flip = _mm_and_si128(_mm_shuffle_epi8(t.flip, slot), match);
+    return _mm_xor_si128(v, _mm_and_si128(flip, t.attributes));
+}
+int64_t substitute_blocks_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
+    const VectorNibbleTables t = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.byte.data())),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.flip.data())), _mm_set1_epi8(0x0F),
+        _mm_set1_epi16(static_cast<int16_t>(attribute_bits))};
+    return for_each_block_before_nul(cells, limit, [&](int64_t k, __m128i low, __m128i high) {
+        store_vector(cells + k, nibble_substituted(t, low));
+        store_vector(cells + k + 16, nibble_substituted(t, high));
+    });
+}
+#endif
+
+int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
+                          [[maybe_unused]] const Substitutions &subs,
+                          [[maybe_unused]] size_t kept) {
+#if MORV_AVX2
+    NibbleTables tables;
+    if (nibble_tables(subs, kept, &tables)) return substitute_blocks_nibbles(cells, limit, tables);
+#endif
+#if MORV_SCREEN_BLOCKS
+    using Form = int64_t (*)(char *, int64_t, const Substitutions &);
+    static constexpr Form first[] = {substitute_blocks_first<0>, substitute_blocks_first<1>,
+                                     substitute_blocks_first<2>, substitute_blocks_first<3>,
+                                     substitute_blocks_first<4>, substitute_blocks_first<5>,
+                                     substitute_blocks_first<6>};
+    return first[kept](cells, limit, subs);
+#else
+    return 0;
+#endif
+}
+
+// BU, one table lookup a cell.
+void single_lines_portable(char *cells, int64_t n) {
+    for_each_cell(n, [cells](int64_t i) {
+        char *const p = cells + 2 * i;
+        const uint16_t cell = load_cell(p);
+        store_cell(p, with_character(cell, single_lookup[character_of(cell)]));
+    });
+}
+
+#if MORV_AVX2
+// The conversion of BU as an addition to each code from 0xB3 on (mod 256): 0 for single lines
+// and for the codes past the box-drawing range, up to the end of three blocks of 16.
+constexpr std::array<uint8_t, 48> single_deltas = [] {
+    std::array<uint8_t, 48> deltas{};
+    for (size_t i = 0; i < deltas.size(); ++i)
+        deltas[i] =
+            static_cast<uint8_t>(single_lookup[(first_box_code + i) & 0xFF] - (first_box_code + i));
+    return deltas;
+}();
+static_assert(box_codes <= single_deltas.size() && single_deltas.back() == 0);
+
+// The deltas of 32 character codes, each looked up in three tables of 16 by its distance from
+// 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table answers only for
+// its own 16 codes.
+struct SingleTables {
+    __m256i low, middle, high, first, sixteen, select;
+};
+MORV_ALWAYS_INLINE __m256i single_delta(const SingleTables &t, __m256i codes) {
+    __m256i distance = _mm256_sub_epi8(codes, t.first);
+    __m256i delta = _mm256_shuffle_epi8(t.low, _mm256_adds_epu8(distance, t.select));
+    distance = _mm256_sub_epi8(distance, t.sixteen);
+    delta =
+        _mm256_or_si256(delta, _mm256_shuffle_epi8(t.middle, _mm256_adds_epu8(distance, t.select)));
+    distance = _mm256_sub_epi8(distance, t.sixteen);
+    return _mm256_or_si256(delta,
+                           _mm256_shuffle_epi8(t.high, _mm256_adds_epu8(distance, t.select)));
+}
+
+// The same, 64 bytes at a time: the character bytes of two vectors packed into one, so the
+// lookups run once for 32 cells, and the deltas unpacked back into the character bytes. Packing
+// and unpacking both work within each 128-bit lane, so the one undoes the other. Then 32 bytes
+// at a time with the attribute bytes' deltas masked away, then cell by cell.
+void single_lines(char *cells, int64_t n) {
+    const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.data());
+    const SingleTables tables = {_mm256_broadcastsi128_si256(_mm_loadu_si128(deltas)),
+                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1)),
+                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2)),
+                                 _mm256_set1_epi8(static_cast<char>(first_box_code)),
+                                 _mm256_set1_epi8(16),
+                                 _mm256_set1_epi8(0x70)};
+    const __m256i characters = _mm256_set1_epi16(0x00FF);  // x86 keeps the character first
+    const __m256i zero = _mm256_setzero_si256();
+    const int64_t bytes = 2 * n;
+    int64_t k = 0;
+    for (; k + 64 <= bytes; k += 64) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i a = _mm256_loadu_si256(p);
+        const __m256i b = _mm256_loadu_si256(p + 1);
+        const __m256i codes =
+            _mm256_packus_epi16(_mm256_and_si256(a, characters), _mm256_and_si256(b, characters));
+        const __m256i delta = single_delta(tables, codes);
+        _mm256_storeu_si256(p, _mm256_add_epi8(a, _mm256_unpacklo_epi8(delta, zero)));
+        _mm256_storeu_si256(p + 1, _mm256_add_epi8(b, _mm256_unpackhi_epi8(delta, zero)));
+    }
+    for (; k + 32 <= bytes; k += 32) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i v = _mm256_loadu_si256(p);
+        const __m256i delta = single_delta(tables, v);
+        _mm256_storeu_si256(p, _mm256_add_epi8(v, _mm256_and_si256(delta, characters)));
+    }
+    single_lines_portable(cells + k, n - k / 2);
+}
+#else
+void single_lines(char *cells, int64_t n) { single_lines_portable(cells, n); }
+#endif
+
+// ZSCRTEXT.
+void put_characters(char *__restrict cells, const char *__restrict text, int64_t n) {
+    for_each_cell(cells, text, n, [](char *target, const char *source, int64_t i) {
+        store_cell(target + 2 * i,
+                   with_character(load_cell(target + 2 * i), static_cast<uint8_t>(source[i])));
+    });
+}
+
+// BS.
+void set_characters(char *cells, int64_t n, uint8_t character) {
+    for_each_cell(n, [cells, character](int64_t i) {
+        store_cell(cells + 2 * i, with_character(load_cell(cells + 2 * i), character));
+    });
+}
+
+// CA.
+void put_coloured(char *__restrict cells, const char *__restrict text, int64_t n,
+                  uint8_t text_attribute, uint8_t graphics_attribute) {
+    for_each_cell(cells, text, n, [=](char *target, const char *source, int64_t i) {
+        const auto character = static_cast<uint8_t>(source[i]);
+        const uint8_t attribute = character >= 128 ? graphics_attribute : text_attribute;
+        store_cell(target + 2 * i, make_cell(character, attribute));
+    });
+}
+
+// A graphics character is a negative byte: its compare mask picks the graphics attribute, and
+// the characters and attributes interleave into cells.
+int64_t put_coloured_blocks([[maybe_unused]] char *__restrict cells,
+                            [[maybe_unused]] const char *__restrict text,
+                            [[maybe_unused]] int64_t limit, [[maybe_unused]] uint8_t text_attribute,
+                            [[maybe_unused]] uint8_t graphics_attribute) {
+#if MORV_SCREEN_BLOCKS
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i text_attributes = _mm_set1_epi8(static_cast<char>(text_attribute));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(text_attribute ^ graphics_attribute));
+    const auto put = [=](char *target, __m128i characters) {
+        const __m128i attributes =
+            _mm_xor_si128(text_attributes, _mm_and_si128(_mm_cmpgt_epi8(zero, characters), flip));
+        store_vector(target, _mm_unpacklo_epi8(characters, attributes));
+        store_vector(target + 16, _mm_unpackhi_epi8(characters, attributes));
+    };
+    return for_each_block_before_nul(text, limit, [=](int64_t k, __m128i low, __m128i high) {
+        put(cells + 2 * k, low);
+        put(cells + 2 * k + 32, high);
+    });
+#else
+    return 0;
+#endif
+}
+
+// QURSG.
+void colour_graphics(char *cells, int64_t n, uint8_t attribute) {
+    for_each_cell(n, [=](int64_t i) {
+        const uint16_t cell = load_cell(cells + 2 * i);
+        store_cell(cells + 2 * i, is_graphics_cell(cell) ? with_attribute(cell, attribute) : cell);
+    });
+}
+
+// A graphics character has its top bit set: a negative byte, whose compare mask moved up by 8
+// bits covers the attribute byte of its cell.
+int64_t colour_graphics_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
+                               [[maybe_unused]] uint8_t attribute) {
+#if MORV_SCREEN_BLOCKS
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i coloured = _mm_set1_epi16(static_cast<int16_t>(with_attribute(0, attribute)));
+    const auto colour = [=](__m128i v) {
+        const __m128i graphics = _mm_slli_epi16(_mm_cmpgt_epi8(zero, v), 8);
+        return _mm_xor_si128(v, _mm_and_si128(_mm_xor_si128(v, coloured), graphics));
+    };
+    return for_each_block_before_nul(cells, limit, [=](int64_t k, __m128i low, __m128i high) {
+        store_vector(cells + k, colour(low));
+        store_vector(cells + k + 16, colour(high));
+    });
+#else
+    return 0;
+#endif
+}
+
+// ZSCRSAY.
+void say(char *__restrict cells, const char *__restrict text, int64_t n, uint8_t text_attribute) {
+    for_each_cell(cells, text, n, [=](char *target, const char *source, int64_t i) {
+        const auto character = static_cast<uint8_t>(source[i]);
+        const uint16_t cell = load_cell(target + 2 * i);
+        store_cell(target + 2 * i, character >= 128 ? with_character(cell, character)
+                                                    : make_cell(character, text_attribute));
+    });
+}
+
+// Each cell is built as a text cell, then takes back its old attribute byte where its character
+// is graphics (a negative byte).
+int64_t say_blocks([[maybe_unused]] char *__restrict cells,
+                   [[maybe_unused]] const char *__restrict text, [[maybe_unused]] int64_t limit,
+                   [[maybe_unused]] uint8_t text_attribute) {
+#if MORV_SCREEN_BLOCKS
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i text_attributes = _mm_set1_epi8(static_cast<char>(text_attribute));
+    const auto merge = [](char *target, __m128i cells_said, __m128i kept) {
+        const __m128i old = load_vector(target);
+        store_vector(
+            target, _mm_xor_si128(cells_said, _mm_and_si128(_mm_xor_si128(cells_said, old), kept)));
+    };
+    const auto put = [=](char *target, __m128i characters) {
+        const __m128i graphics = _mm_cmpgt_epi8(zero, characters);
+        merge(target, _mm_unpacklo_epi8(characters, text_attributes),
+              _mm_unpacklo_epi8(zero, graphics));
+        merge(target + 16, _mm_unpackhi_epi8(characters, text_attributes),
+              _mm_unpackhi_epi8(zero, graphics));
+    };
+    return for_each_block_before_nul(text, limit, [=](int64_t k, __m128i low, __m128i high) {
+        put(cells + 2 * k, low);
+        put(cells + 2 * k + 32, high);
+    });
+#else
+    return 0;
+#endif
+}
+
+// ZEXTRACTS.
+void take_characters(char *__restrict text, const char *__restrict cells, int64_t n) {
+    for_each_cell(
+        n, [=](int64_t i) { text[i] = static_cast<char>(character_of(load_cell(cells + 2 * i))); });
+}
+
+constexpr Kernels forms = {set_attributes,
+                           substitute,
+                           substitute_blocks,
+                           single_lines,
+                           put_characters,
+                           set_characters,
+                           put_coloured,
+                           put_coloured_blocks,
+                           colour_graphics,
+                           colour_graphics_blocks,
+                           say,
+                           say_blocks,
+                           take_characters};
+
+}  // namespace
+}  // namespace MORV_FORM
+}  // namespace morv::screen
