@@ -84,6 +84,12 @@ Job job(std::string_view routine, const Geometry &g, uint32_t seed) {
         return {{image},
                 {string(0), number(0x1E), number(0x70), number(0x70), number(0x1E), number(0x4F),
                  number(0x3E), number(0), number(0), number(0), number(0), number(0), number(0)}};
+    // Pairs that keep the foreground and swap: 0x1F and 0x17, 0x07 and 0x70, 0x4E and 0x3E.
+    if (routine == "SSWITCH-swaps")
+        return {{image},
+                {string(0), number(0x1F), number(0x17), number(0x17), number(0x1F), number(0x07),
+                 number(0x70), number(0x70), number(0x07), number(0x4E), number(0x3E), number(0x3E),
+                 number(0x4E)}};
     if (routine == "BU") return {{image}, {string(0), number(g.bytes)}};
     if (routine == "QURSG") return {{image}, {string(0), number(0x4F)}};
     if (routine == "CA") {

@@ -91,48 +91,96 @@ int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions 
 #endif
 
 #if MORV_AVX2
-// When the kept pairs' bytes differ in their low 4 bits, the AVX2 form looks each byte's pair up
-// by those bits, whatever the number of pairs: the byte that pair matches and its flip. A slot no
-// pair takes holds a byte whose low bits differ from the slot's, so it matches no byte.
-struct NibbleTables {
-    std::array<uint8_t, 16> byte;
-    std::array<uint8_t, 16> flip;
+// The AVX2 form looks each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
+// two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
+// over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
+// inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
+// byte. Pairs that share their foregrounds (the low 4 bits) differ in other bits, so a shift or
+// a second table nearly always parts them; where none does, the compares above do the work.
+struct NibbleTable {
+    int shift;
+    std::array<uint8_t, 16> byte, flip;
 };
-bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+struct NibbleTables {
+    std::array<NibbleTable, 2> table;
+    size_t count;  // 1 or 2
+};
+
+constexpr size_t slot_of(uint8_t byte, int shift) { return (byte >> shift) & 0x0F; }
+
+void clear(NibbleTable *t, int shift) {
+    t->shift = shift;
     for (size_t slot = 0; slot < 16; ++slot) {
-        tables->byte[slot] = static_cast<uint8_t>(slot ^ 1);
-        tables->flip[slot] = 0;
+        t->byte[slot] = static_cast<uint8_t>((slot ^ 1) << shift);
+        t->flip[slot] = 0;
     }
-    std::array<bool, 16> taken{};
+}
+
+// Each pair into the first table whose slot for it is free, in up to `count` tables with the
+// given shifts; false when a pair finds no free slot.
+bool spread(const Substitutions &subs, size_t kept, const std::array<int, 2> &shifts, size_t count,
+            NibbleTables *tables) {
+    std::array<std::array<bool, 16>, 2> taken{};
+    tables->count = count;
+    for (size_t t = 0; t < count; ++t) clear(&tables->table[t], shifts[t]);
     for (size_t i = 0; i < kept; ++i) {
         const auto byte = static_cast<uint8_t>(subs[i].attribute >> attribute_shift);
-        const size_t slot = byte & 0x0F;
-        if (taken[slot]) return false;
-        taken[slot] = true;
-        tables->byte[slot] = byte;
-        tables->flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+        bool placed = false;
+        for (size_t t = 0; t < count && !placed; ++t) {
+            const size_t slot = slot_of(byte, shifts[t]);
+            if (taken[t][slot]) continue;
+            taken[t][slot] = placed = true;
+            tables->table[t].byte[slot] = byte;
+            tables->table[t].flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+        }
+        if (!placed) return false;
     }
     return true;
 }
 
-struct VectorNibbleTables {
-    __m128i byte, flip, low_bits, attributes;
-};
-MORV_ALWAYS_INLINE __m128i nibble_substituted(const VectorNibbleTables &t, __m128i v) {
-    const __m128i slot = _mm_and_si128(v, t.low_bits);
-    const __m128i match = _mm_cmpeq_epi8(v, _mm_shuffle_epi8(t.byte, slot));
-    const __m128i flip = _mm_and_si128(_mm_shuffle_epi8(t.flip, slot), match);
-    return _mm_xor_si128(v, _mm_and_si128(flip, t.attributes));
+bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+    for (int shift = 0; shift <= 4; ++shift)
+        if (spread(subs, kept, {shift, 0}, 1, tables)) return true;
+    for (int first = 0; first <= 4; ++first)
+        for (int second = 0; second <= 4; ++second)
+            if (spread(subs, kept, {first, second}, 2, tables)) return true;
+    return false;
 }
-int64_t substitute_blocks_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
-    const VectorNibbleTables t = {
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.byte.data())),
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(tables.flip.data())), _mm_set1_epi8(0x0F),
-        _mm_set1_epi16(static_cast<int16_t>(attribute_bits))};
-    return for_each_block_before_nul(cells, limit, [&](int64_t k, __m128i low, __m128i high) {
-        store_vector(cells + k, nibble_substituted(t, low));
-        store_vector(cells + k + 16, nibble_substituted(t, high));
-    });
+
+struct VectorNibbleTable {
+    __m256i byte, flip;
+    __m128i shift;
+};
+VectorNibbleTable vector_table(const NibbleTable &t) {
+    return {_mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.byte.data()))),
+            _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.flip.data()))),
+            _mm_cvtsi32_si128(t.shift)};
+}
+// The flip of each byte of v that its slot's pair matches, 0 elsewhere.
+MORV_ALWAYS_INLINE __m256i nibble_flip(const VectorNibbleTable &t, __m256i low_bits, __m256i v) {
+    const __m256i slot = _mm256_and_si256(_mm256_srl_epi16(v, t.shift), low_bits);
+    const __m256i match = _mm256_cmpeq_epi8(v, _mm256_shuffle_epi8(t.byte, slot));
+    return _mm256_and_si256(_mm256_shuffle_epi8(t.flip, slot), match);
+}
+template <size_t Count>
+int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
+    std::array<VectorNibbleTable, Count> t;
+    for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
+    const __m256i low_bits = _mm256_set1_epi8(0x0F);
+    const __m256i attributes = _mm256_set1_epi16(static_cast<int16_t>(attribute_bits));
+    const __m256i zero = _mm256_setzero_si256();
+    int64_t k = 0;
+    for (; k + 32 <= limit; k += 32) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i v = _mm256_loadu_si256(p);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)) != 0) break;
+        __m256i flip = nibble_flip(t[0], low_bits, v);
+        if constexpr (Count == 2) flip = _mm256_or_si256(flip, nibble_flip(t[1], low_bits, v));
+        _mm256_storeu_si256(p, _mm256_xor_si256(v, _mm256_and_si256(flip, attributes)));
+    }
+    return k;
 }
 #endif
 
@@ -141,7 +189,9 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
                           [[maybe_unused]] size_t kept) {
 #if MORV_AVX2
     NibbleTables tables;
-    if (nibble_tables(subs, kept, &tables)) return substitute_blocks_nibbles(cells, limit, tables);
+    if (nibble_tables(subs, kept, &tables))
+        return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
+                                 : substitute_nibbles<2>(cells, limit, tables);
 #endif
 #if MORV_SCREEN_BLOCKS
     using Form = int64_t (*)(char *, int64_t, const Substitutions &);

@@ -345,9 +345,13 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     const auto screen = [](size_t length, uint32_t seed) {
         std::mt19937 rng(seed);
         std::string s(length, ' ');
-        constexpr std::array<uint8_t, 4> attributes = {0x1E, 0x70, 0x4F, 0x8F};
+        // The attributes that the SSWITCH cases below name among them.
+        constexpr std::array<uint8_t, 20> attributes = {0x1E, 0x70, 0x4F, 0x8F, 0x1F, 0x17, 0x07,
+                                                        0x3E, 0x4E, 0x42, 0x7F, 0xC3, 0x74, 0x79,
+                                                        0x01, 0x10, 0x11, 0x90, 0x91, 0x18};
         for (size_t i = 0; i < length; ++i)
-            s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % 4] : 1 + rng() % 255);
+            s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % attributes.size()]
+                                                : 1 + rng() % 255);
         return s;
     };
     struct Shape {
@@ -383,6 +387,17 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x1E, 0x70, 0x2E, 0x1E, 0x70, 0x2E, 0, 0, 0, 0, 0, 0}},
+                // Six pairs sharing foregrounds, swapped: parted by the bits above the lowest.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x1F, 0x17, 0x17, 0x1F, 0x07, 0x70, 0x70, 0x07, 0x4E, 0x3E, 0x3E, 0x4E}},
+                // Six that no four bits part, but two tables do; six that two tables do not.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x42, 0x1F, 0x1F, 0x7F, 0x7F, 0xC3, 0xC3, 0x74, 0x74, 0x79, 0x79, 0x42}},
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x01, 0x10, 0x10, 0x11, 0x11, 0x90, 0x90, 0x91, 0x91, 0x18, 0x18, 0x01}},
                 {"CA", {0, 1, -1, -1}, {0, 0, 0x1E, 0x4F}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, 3, 0, 0}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, -5, 0, 0}},
