@@ -106,18 +106,20 @@ void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), s
 }
 
 const bool registered = [] {
+    // The removal has no AVX-512 form of its own: AVX-512 runs the AVX2 one.
     for (morv::Isa isa : morv::supported_isas())
-        for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
-            const std::string suffix = "/" + std::to_string(size) + "/" + morv::isa_name(isa);
-            benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under, zstrrchar_of,
-                                         size, isa)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("form/ZSTRRSTR" + suffix).c_str(), under, zstrrstr_of,
-                                         size, isa)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
-        }
+        if (isa != morv::Isa::avx512)
+            for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
+                const std::string suffix = "/" + std::to_string(size) + "/" + morv::isa_name(isa);
+                benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,
+                                             zstrrchar_of, size, isa)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(("form/ZSTRRSTR" + suffix).c_str(), under, zstrrstr_of,
+                                             size, isa)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            }
     return true;
 }();
 

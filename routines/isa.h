@@ -27,7 +27,9 @@
 #endif
 
 // Whether this translation unit may use SSE2 (every x86-64 processor has it; 32-bit x86 when the
-// flags ask for it) and AVX2 (the AVX2 kernel units).
+// flags ask for it), AVX2 (the AVX2 and AVX-512 kernel units) and AVX-512 with its byte
+// instructions, BW and VBMI (the AVX-512 kernel units; MSVC offers every intrinsic under
+// /arch:AVX512 but names only BW).
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define MORV_SSE2 1
 #else
@@ -37,6 +39,11 @@
 #define MORV_AVX2 1
 #else
 #define MORV_AVX2 0
+#endif
+#if defined(__AVX512BW__) && (defined(__AVX512VBMI__) || (defined(_MSC_VER) && !defined(__clang__)))
+#define MORV_AVX512 1
+#else
+#define MORV_AVX512 0
 #endif
 
 // An inline function that must be inlined into its caller, so that it is compiled for the
@@ -51,7 +58,8 @@
 
 namespace morv {
 
-enum class Isa { baseline, avx2 };
+// In order of width: a processor that runs one runs those before it.
+enum class Isa { baseline, avx2, avx512 };
 
 const char *isa_name(Isa isa);
 
@@ -63,11 +71,15 @@ std::span<const Isa> supported_isas();
 Isa current_isa();
 void use_isa(Isa isa);
 
-// The forms of the current instruction set, from a subsystem's tables: `avx2` is null where
-// the build has no AVX2 form.
+// The forms of the current instruction set, from a subsystem's tables: the widest of them that
+// the current set runs. A table is null where the build (or the subsystem) has no such form.
 template <typename Forms>
-const Forms &current_forms(const Forms &baseline, const Forms *avx2) {
-    return current_isa() == Isa::avx2 && avx2 != nullptr ? *avx2 : baseline;
+const Forms &current_forms(const Forms &baseline, const Forms *avx2,
+                           const Forms *avx512 = nullptr) {
+    const Isa isa = current_isa();
+    if (isa >= Isa::avx512 && avx512 != nullptr) return *avx512;
+    if (isa >= Isa::avx2 && avx2 != nullptr) return *avx2;
+    return baseline;
 }
 
 }  // namespace morv

@@ -1,7 +1,7 @@
 // kernels.h: the screen routines' kernels, the loops over whole cells that take their time, as
 // one table of forms per instruction set (routines/isa.h). The routines decide the bounds and
 // call through the table of the current set; kernels.inl holds the kernels, compiled once for
-// each set (kernels_baseline.cpp, kernels_avx2.cpp).
+// each set (kernels_baseline.cpp, kernels_avx2.cpp, kernels_avx512.cpp).
 #ifndef MORV_SCREEN_KERNELS_H
 #define MORV_SCREEN_KERNELS_H
 
@@ -83,9 +83,11 @@ struct Kernels {
     void (*take_characters)(char *text, const char *cells, int64_t n);
 };
 
-// The tables of the forms the build has: avx2_kernels is null where it has no AVX2 form.
+// The tables of the forms the build has: avx2_kernels and avx512_kernels are null where it has
+// no such form.
 extern const Kernels baseline_kernels;
 extern const Kernels *const avx2_kernels;
+extern const Kernels *const avx512_kernels;
 
 // The forms of the current instruction set.
 const Kernels &kernels();

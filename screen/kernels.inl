@@ -90,7 +90,7 @@ int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions 
 }
 #endif
 
-#if MORV_AVX2
+#if MORV_AVX2 && !MORV_AVX512
 // The AVX2 form looks each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
 // two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
 // over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
@@ -184,9 +184,39 @@ int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &table
 }
 #endif
 
+#if MORV_AVX512
+// The AVX-512 form builds every attribute's flip, a table of 256 bytes, and looks up 64 bytes at
+// a time in its two halves (VBMI's two-table permute, by the low 7 bits), the top bit choosing
+// the half; the flips go into the attribute bytes only.
+int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
+    alignas(64) std::array<uint8_t, 256> flips{};
+    for (size_t i = 0; i < kept; ++i)
+        flips[static_cast<uint8_t>(subs[i].attribute >> attribute_shift)] =
+            static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+    const __m512i t0 = _mm512_load_si512(flips.data()), t1 = _mm512_load_si512(flips.data() + 64),
+                  t2 = _mm512_load_si512(flips.data() + 128),
+                  t3 = _mm512_load_si512(flips.data() + 192);
+    const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
+    int64_t k = 0;
+    for (; k + 64 <= limit; k += 64) {
+        const __m512i v = _mm512_loadu_si512(cells + k);
+        if (_mm512_test_epi8_mask(v, v) != ~__mmask64{0}) break;  // a NUL
+        const __m512i flip =
+            _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), _mm512_permutex2var_epi8(t0, v, t1),
+                                   _mm512_permutex2var_epi8(t2, v, t3));
+        _mm512_storeu_si512(cells + k,
+                            _mm512_xor_si512(v, _mm512_maskz_mov_epi8(attributes, flip)));
+    }
+    return k;
+}
+#endif
+
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
                           [[maybe_unused]] size_t kept) {
+#if MORV_AVX512
+    return substitute_table(cells, limit, subs, kept);
+#else
 #if MORV_AVX2
     NibbleTables tables;
     if (nibble_tables(subs, kept, &tables))
@@ -202,6 +232,7 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
     return first[kept](cells, limit, subs);
 #else
     return 0;
+#endif
 #endif
 }
 
@@ -247,7 +278,7 @@ MORV_ALWAYS_INLINE __m256i single_delta(const SingleTables &t, __m256i codes) {
 // lookups run once for 32 cells, and the deltas unpacked back into the character bytes. Packing
 // and unpacking both work within each 128-bit lane, so the one undoes the other. Then 32 bytes
 // at a time with the attribute bytes' deltas masked away, then cell by cell.
-void single_lines(char *cells, int64_t n) {
+void single_lines_avx2(char *cells, int64_t n) {
     const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.data());
     const SingleTables tables = {_mm256_broadcastsi128_si256(_mm_loadu_si128(deltas)),
                                  _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1)),
@@ -277,6 +308,27 @@ void single_lines(char *cells, int64_t n) {
     }
     single_lines_portable(cells + k, n - k / 2);
 }
+#endif
+
+#if MORV_AVX512
+// The AVX-512 form looks up 64 bytes at a time in the upper half of the table (VBMI's two-table
+// permute, by the low 7 bits), where the box-drawing characters are, and writes the character
+// bytes whose top bit is set; then the AVX2 steps do the rest.
+void single_lines(char *cells, int64_t n) {
+    const __m512i upper = _mm512_loadu_si512(single_lookup.data() + 128),
+                  top = _mm512_loadu_si512(single_lookup.data() + 192);
+    const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
+    const int64_t bytes = 2 * n;
+    int64_t k = 0;
+    for (; k + 64 <= bytes; k += 64) {
+        const __m512i v = _mm512_loadu_si512(cells + k);
+        _mm512_mask_storeu_epi8(cells + k, _mm512_movepi8_mask(v) & characters,
+                                _mm512_permutex2var_epi8(upper, v, top));
+    }
+    single_lines_avx2(cells + k, n - k / 2);
+}
+#elif MORV_AVX2
+void single_lines(char *cells, int64_t n) { single_lines_avx2(cells, n); }
 #else
 void single_lines(char *cells, int64_t n) { single_lines_portable(cells, n); }
 #endif

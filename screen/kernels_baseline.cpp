@@ -7,6 +7,6 @@ namespace morv::screen {
 
 const Kernels baseline_kernels = baseline::forms;
 
-const Kernels &kernels() { return current_forms(baseline_kernels, avx2_kernels); }
+const Kernels &kernels() { return current_forms(baseline_kernels, avx2_kernels, avx512_kernels); }
 
 }  // namespace morv::screen

@@ -202,13 +202,15 @@ void check_routine(const Signature &sig) {
     }
 }
 
-// On x86 the build compiles an AVX2 form, so that a processor with AVX2 runs it (a build that
-// lost the unit's flag would run the baseline everywhere and pass every other test).
-TEST(FastPaths, AnX86BuildHasTheAvx2Form) {
+// On x86 the build compiles the AVX2 and AVX-512 forms, so that a processor with them runs them
+// (a build that lost a unit's flags would run a narrower form and pass every other test).
+TEST(FastPaths, AnX86BuildHasTheWideForms) {
 #if MORV_X86
     EXPECT_NE(morv::screen::avx2_kernels, nullptr);
+    EXPECT_NE(morv::screen::avx512_kernels, nullptr);
 #else
     EXPECT_EQ(morv::screen::avx2_kernels, nullptr);
+    EXPECT_EQ(morv::screen::avx512_kernels, nullptr);
 #endif
 }
 

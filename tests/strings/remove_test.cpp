@@ -416,7 +416,8 @@ TEST_P(Scans, ZstrrstrMatchesTheLiteralSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, Scans, ::testing::Values(morv::Isa::baseline, morv::Isa::avx2),
+INSTANTIATE_TEST_SUITE_P(EveryForm, Scans,
+                         ::testing::Values(morv::Isa::baseline, morv::Isa::avx2, morv::Isa::avx512),
                          [](const auto &param_info) { return morv::isa_name(param_info.param); });
 
 // On x86 the build compiles an AVX2 form, so that a processor with AVX2 runs it.
