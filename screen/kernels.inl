@@ -63,26 +63,25 @@ void substitute(char *cells, int64_t n, const Substitutions &subs, size_t kept) 
 // The same over blocks. Each substitution's byte is compared at every byte of the block; its flip
 // is 0 in the character bytes, so a character equal to it changes nothing.
 struct VectorSubstitution {
-    __m128i byte;  // the attribute matched, in every byte
-    __m128i flip;  // its flip in every attribute byte, 0 in every character byte
+    Vector byte;  // the attribute matched, in every byte
+    Vector flip;  // its flip in every attribute byte, 0 in every character byte
 };
 template <size_t... J>
 MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
                                                   const Substitutions &subs,
                                                   std::index_sequence<J...>) {
     return [cells, limit](auto... pairs) {
-        const auto substituted = [=](__m128i v) {
-            __m128i flip = _mm_setzero_si128();
-            ((flip = _mm_or_si128(flip, _mm_and_si128(_mm_cmpeq_epi8(v, pairs.byte), pairs.flip))),
-             ...);
-            return _mm_xor_si128(v, flip);
+        const auto substituted = [=](Vector v) {
+            Vector flip = zero_vector();
+            ((flip = or_of(flip, and_of(equal_bytes(v, pairs.byte), pairs.flip))), ...);
+            return xor_of(v, flip);
         };
-        return for_each_block_before_nul(cells, limit, [=](int64_t k, __m128i low, __m128i high) {
+        return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
             store_vector(cells + k, substituted(low));
-            store_vector(cells + k + 16, substituted(high));
+            store_vector(cells + k + vector_bytes, substituted(high));
         });
-    }(VectorSubstitution{_mm_set1_epi8(static_cast<char>(subs[J].attribute >> attribute_shift)),
-                         _mm_set1_epi16(static_cast<int16_t>(subs[J].flip))}...);
+    }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs[J].attribute >> attribute_shift)),
+                         cells_of(subs[J].flip)}...);
 }
 template <size_t N>
 int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
@@ -365,18 +364,16 @@ int64_t put_coloured_blocks([[maybe_unused]] char *__restrict cells,
                             [[maybe_unused]] int64_t limit, [[maybe_unused]] uint8_t text_attribute,
                             [[maybe_unused]] uint8_t graphics_attribute) {
 #if MORV_SCREEN_BLOCKS
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i text_attributes = _mm_set1_epi8(static_cast<char>(text_attribute));
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(text_attribute ^ graphics_attribute));
-    const auto put = [=](char *target, __m128i characters) {
-        const __m128i attributes =
-            _mm_xor_si128(text_attributes, _mm_and_si128(_mm_cmpgt_epi8(zero, characters), flip));
-        store_vector(target, _mm_unpacklo_epi8(characters, attributes));
-        store_vector(target + 16, _mm_unpackhi_epi8(characters, attributes));
+    const Vector text_attributes = bytes_of(text_attribute);
+    const Vector flip = bytes_of(static_cast<uint8_t>(text_attribute ^ graphics_attribute));
+    const auto put = [=](char *target, Vector characters) {
+        const Vector attributes = xor_of(text_attributes, and_of(negative_bytes(characters), flip));
+        store_vector(target, pairs_low(characters, attributes));
+        store_vector(target + vector_bytes, pairs_high(characters, attributes));
     };
-    return for_each_block_before_nul(text, limit, [=](int64_t k, __m128i low, __m128i high) {
+    return for_each_block_before_nul(text, limit, [=](int64_t k, Vector low, Vector high) {
         put(cells + 2 * k, low);
-        put(cells + 2 * k + 32, high);
+        put(cells + 2 * (k + vector_bytes), high);
     });
 #else
     return 0;
@@ -396,15 +393,14 @@ void colour_graphics(char *cells, int64_t n, uint8_t attribute) {
 int64_t colour_graphics_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                                [[maybe_unused]] uint8_t attribute) {
 #if MORV_SCREEN_BLOCKS
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i coloured = _mm_set1_epi16(static_cast<int16_t>(with_attribute(0, attribute)));
-    const auto colour = [=](__m128i v) {
-        const __m128i graphics = _mm_slli_epi16(_mm_cmpgt_epi8(zero, v), 8);
-        return _mm_xor_si128(v, _mm_and_si128(_mm_xor_si128(v, coloured), graphics));
+    const Vector coloured = cells_of(with_attribute(0, attribute));
+    const auto colour = [=](Vector v) {
+        const Vector graphics = first_to_second(negative_bytes(v));
+        return xor_of(v, and_of(xor_of(v, coloured), graphics));
     };
-    return for_each_block_before_nul(cells, limit, [=](int64_t k, __m128i low, __m128i high) {
+    return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
         store_vector(cells + k, colour(low));
-        store_vector(cells + k + 16, colour(high));
+        store_vector(cells + k + vector_bytes, colour(high));
     });
 #else
     return 0;
@@ -427,23 +423,21 @@ int64_t say_blocks([[maybe_unused]] char *__restrict cells,
                    [[maybe_unused]] const char *__restrict text, [[maybe_unused]] int64_t limit,
                    [[maybe_unused]] uint8_t text_attribute) {
 #if MORV_SCREEN_BLOCKS
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i text_attributes = _mm_set1_epi8(static_cast<char>(text_attribute));
-    const auto merge = [](char *target, __m128i cells_said, __m128i kept) {
-        const __m128i old = load_vector(target);
-        store_vector(
-            target, _mm_xor_si128(cells_said, _mm_and_si128(_mm_xor_si128(cells_said, old), kept)));
+    const Vector zero = zero_vector();
+    const Vector text_attributes = bytes_of(text_attribute);
+    const auto merge = [](char *target, Vector cells_said, Vector kept) {
+        const Vector old = load_vector(target);
+        store_vector(target, xor_of(cells_said, and_of(xor_of(cells_said, old), kept)));
     };
-    const auto put = [=](char *target, __m128i characters) {
-        const __m128i graphics = _mm_cmpgt_epi8(zero, characters);
-        merge(target, _mm_unpacklo_epi8(characters, text_attributes),
-              _mm_unpacklo_epi8(zero, graphics));
-        merge(target + 16, _mm_unpackhi_epi8(characters, text_attributes),
-              _mm_unpackhi_epi8(zero, graphics));
+    const auto put = [=](char *target, Vector characters) {
+        const Vector graphics = negative_bytes(characters);
+        merge(target, pairs_low(characters, text_attributes), pairs_low(zero, graphics));
+        merge(target + vector_bytes, pairs_high(characters, text_attributes),
+              pairs_high(zero, graphics));
     };
-    return for_each_block_before_nul(text, limit, [=](int64_t k, __m128i low, __m128i high) {
+    return for_each_block_before_nul(text, limit, [=](int64_t k, Vector low, Vector high) {
         put(cells + 2 * k, low);
-        put(cells + 2 * k + 32, high);
+        put(cells + 2 * (k + vector_bytes), high);
     });
 #else
     return 0;
