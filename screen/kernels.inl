@@ -188,13 +188,13 @@ int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &table
 // a time in its two halves (VBMI's two-table permute, by the low 7 bits), the top bit choosing
 // the half; the flips go into the attribute bytes only.
 int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
-    alignas(64) std::array<uint8_t, 256> flips{};
+    std::array<uint8_t, 256> flips{};
     for (size_t i = 0; i < kept; ++i)
         flips[static_cast<uint8_t>(subs[i].attribute >> attribute_shift)] =
             static_cast<uint8_t>(subs[i].flip >> attribute_shift);
-    const __m512i t0 = _mm512_load_si512(flips.data()), t1 = _mm512_load_si512(flips.data() + 64),
-                  t2 = _mm512_load_si512(flips.data() + 128),
-                  t3 = _mm512_load_si512(flips.data() + 192);
+    const __m512i t0 = _mm512_loadu_si512(flips.data()), t1 = _mm512_loadu_si512(flips.data() + 64),
+                  t2 = _mm512_loadu_si512(flips.data() + 128),
+                  t3 = _mm512_loadu_si512(flips.data() + 192);
     const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
     int64_t k = 0;
     for (; k + 64 <= limit; k += 64) {
