@@ -122,7 +122,8 @@ def baseline_for(result, by_name):
     """The baseline a result is weighed against: memmove for removal, memcpy otherwise."""
     if result.kind == "baseline" or result.bytes is None:
         return None
-    operation = "memmove" if result.kind == "removal" else "memcpy"
+    removal = result.kind == "removal" or (result.kind == "form" and result.subject.startswith("ZSTR"))
+    operation = "memmove" if removal else "memcpy"
     name = f"baseline/{operation}/{result.bytes}" + (f"/{result.variant}" if result.variant else "")
     candidates = by_name.get(name, [])
     if not candidates and result.kind == "form":
@@ -225,7 +226,8 @@ def forms_table(results, by_name):
         "",
         "Each routine with its kernels' form forced to each instruction set this processor runs: "
         "the median time per call (fastest – slowest repetition), its ratio to memcpy of the same "
-        "size, and the speedup over the baseline form. A form that gains nothing shows here.",
+        "size (removal: memmove), and the speedup over the baseline form. A form that gains "
+        "nothing shows here. The removal has no AVX-512 form: AVX-512 runs its AVX2 one.",
         "",
         "| routine | bytes | " + " | ".join(isas) + " | " + " | ".join(
             f"{isa} speedup" for isa in isas if isa != "baseline") + " |",
