@@ -5,8 +5,10 @@
 // its own built with that set's compiler flags (screen/ and strings/ CMakeLists.txt), which
 // defines MORV_FORM to the set's name before it includes anything. Every inline function of the
 // kernels' headers lives in the inline namespace MORV_FORM, so that a copy compiled for AVX2 can
-// never stand in, at link time, for the baseline one. Each translation unit fills a table of its
-// forms; the routines call through the table of the current instruction set.
+// never stand in, at link time, for the baseline one; the standard templates they instantiate
+// work on integers and arrays of them, whose code those flags leave alone. Each translation unit
+// fills a table of its forms; the routines call through the table of the current instruction
+// set.
 //
 // The compiler checks that the forms need are here, in one place.
 #ifndef MORV_ISA_H
