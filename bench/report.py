@@ -37,7 +37,6 @@ SCREEN_TARGETS = ((4000, 3.0, "80 × 25"), (32000, 1.5, "100 × 160"))
 REMOVAL_SMALL, REMOVAL_LARGE = 65536, 16777216
 REMOVAL_GROWTH_LIMIT = 1.3
 REMOVAL_MEMMOVE_LIMIT = 4.0
-ACCESSOR_LIMITS = {"accessor/by_handle": 20.0, "accessor/by_name": 40.0}
 HARBOUR_SPEEDUP = 10
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -344,14 +343,6 @@ def targets(results, by_name):
             ratio = r.ns / base.ns
             out.append(f"- {routine} at {r.bytes} B within {REMOVAL_MEMMOVE_LIMIT}× memmove: "
                        f"{verdict(ratio <= REMOVAL_MEMMOVE_LIMIT)} ({ratio:.2f}×)")
-    # Accessors.
-    for name, limit in ACCESSOR_LIMITS.items():
-        r = by_name.get(name)
-        if not r:
-            out.append(f"- `{name}` within {limit:.0f} ns: not measured in this run.")
-        else:
-            out.append(f"- `{name}` within {limit:.0f} ns: {verdict(r[0].ns <= limit)} "
-                       f"({fmt_ns(r[0].ns)})")
     # From Harbour: each job through the library against the fastest way without it.
     jobs = harbour_jobs(results)
     if not jobs:

@@ -191,9 +191,9 @@ std::vector<Value> check_call(const Signature &sig, const Call &call) {
     EXPECT_NE(reference, nullptr);
     if (reference == nullptr) return fast_variables;
     const auto [reference_result, reference_variables] = run(reference, call);
-    EXPECT_TRUE(fast_result == reference_result) << describe(sig, call);
+    EXPECT_EQ(fast_result, reference_result) << describe(sig, call);
     for (size_t v = 0; v < call.variables.size(); ++v)
-        EXPECT_TRUE(fast_variables[v] == reference_variables[v])
+        EXPECT_EQ(fast_variables[v], reference_variables[v])
             << describe(sig, call) << ": variable v" << v;
     return fast_variables;
 }
@@ -429,7 +429,8 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 };
                 call(morv::find_routine(c.routine)->fn, fast);
                 call(morv::screen_reference::find(c.routine), expected);
-                ASSERT_TRUE(fast[0] == expected[0] && fast[1] == expected[1]);
+                ASSERT_EQ(fast[0], expected[0]);
+                ASSERT_EQ(fast[1], expected[1]);
             }
         }
     }
