@@ -100,7 +100,8 @@ PROCEDURE Main()
    Check( "one variable by value and by @ in one call", cImage, "a" + Chr( 7 ) + "b" + Chr( 7 ) )
    cImage := Space( 12 )
    BS( 0, 1, 0, 1, @cImage, "--", @cImage, "123456" )
-   Check( "one variable as both written arguments of BS", Len( cImage ), 12 )
+   /* The bytes that the embedded runtime leaves for the same call. */
+   Check( "one variable as both written arguments of BS", cImage, "1 3 6 5" + Space( 5 ) )
 
    RETURN
 
