@@ -214,26 +214,26 @@ std::string with_chart_numbers(std::string image) {
     return image;
 }
 
+// The legend below the screen, in lines that fit its 80 columns.
 std::string showcase_legend(bool colour) {
     return "Every cell above was written by the library's routines, called by name:\n"
-           "  colours       ZISCOLOR and ZCOLSTRING decode the colour code 107?34Y; ZADEFAULT, "
-           "ZAREVERSE,\n"
-           "                ZAWBORDER, ZASCRTRIM, ZASCRBACK and ZAQURTEXT give every colour on the "
-           "screen\n"
-           "  desktop       BT fills every attribute; CA writes the menu bar, graphics in their "
-           "own colour\n"
-           "  windows       BL draws each double frame, its inside from a layer; ZSCRSAY writes "
-           "the text\n"
+           "  colours       ZISCOLOR and ZCOLSTRING decode the colour code 107?34Y;\n"
+           "                ZADEFAULT, ZAREVERSE, ZAWBORDER, ZASCRTRIM, ZASCRBACK and\n"
+           "                ZAQURTEXT give every colour on the screen\n"
+           "  desktop       BT fills every attribute; CA writes the menu bar, graphics in\n"
+           "                their own colour\n"
+           "  windows       BL draws each double frame, its inside from a layer; ZSCRSAY\n"
+           "                writes the text\n"
            "  colour chart  ZCCOMBOS: each foreground on each background" +
-           std::string(colour ? "; strip: SETGLIST around ═\n"
-                              : ", shown without colour\n"
-                                "                as each attribute in hex; strip: SETGLIST around "
-                                "═\n") +
+           std::string(colour ? "; strip: SETGLIST\n"
+                                "                around ═\n"
+                              : ", shown without\n"
+                                "                colour as each attribute in hex; strip: SETGLIST "
+                                "around ═\n") +
            "  line styles   BS composes a box in each of the four styles\n"
-           "  junctions     ZSCRFRAME frames the window; ZCALCGRAPH reads the cells round each "
-           "place where\n"
-           "                a line meets the box and QURGG picks the character (╡, ┬); BU turns "
-           "╔═╗ into ┌─┐\n";
+           "  junctions     ZSCRFRAME frames the window; ZCALCGRAPH reads the cells round\n"
+           "                each place where a line meets the box and QURGG picks the\n"
+           "                character (╡, ┬); BU turns ╔═╗ into ┌─┐\n";
 }
 
 }  // namespace morv::cli

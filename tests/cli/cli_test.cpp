@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,23 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
     EXPECT_NE(piped.out.find("═══╡"), std::string::npos) << "the junctions that QURGG found";
     EXPECT_NE(piped.out.find("└──┬───┘"), std::string::npos);
     EXPECT_NE(piped.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend";
+    // Every line fits the 80 columns of the screen it paints, so the legend never wraps.
+    for (const bool colour : {false, true}) {
+        const Result run = morv({"demo", colour ? "--color=always" : "--color=never"});
+        std::string line;
+        for (std::istringstream lines(run.out); std::getline(lines, line);) {
+            size_t columns = 0;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '\x1b') {  // an SGR sequence takes no column
+                    i = line.find('m', i);
+                    if (i == std::string::npos) break;
+                    continue;
+                }
+                columns += (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80;
+            }
+            EXPECT_LE(columns, 80u) << line;
+        }
+    }
 
     const Result terminal = morv_on_terminal({"demo"});
     EXPECT_EQ(terminal.status, 0);
