@@ -613,7 +613,7 @@ TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
               std::string::npos)
         << plain.out;
     EXPECT_NE(plain.out.find("║ 70 71 72"), std::string::npos);
-    EXPECT_NE(plain.out.find("shown without colour\n                as each attribute in hex"),
+    EXPECT_NE(plain.out.find("shown without\n                colour as each attribute in hex"),
               std::string::npos);
     const Result coloured = morv({"demo", "--color=always"});
     EXPECT_NE(coloured.out.find("■"), std::string::npos);
