@@ -1,24 +1,22 @@
 # Configures, builds and runs a consumer project:
-#   cmake -DSOURCE=dir -DBINARY=dir -P run_consumer.cmake [configure options...]
+#   cmake -DSOURCE=dir -DBINARY=dir -DSETTINGS=file [-DSHARED=dir] -P run_consumer.cmake [options...]
+# with the compilers, flags and emulator of SETTINGS (tests/consumers/CMakeLists.txt) and the
+# configure options after the script. SHARED is where a Windows program finds the shared
+# libraries (CMake gives the others their run path).
 # The build folder is kept between runs, so that a second run only rebuilds what changed.
-set(options)
+include(${SETTINGS})
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+set(extra)
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(i RANGE ${last})
   if(found_script)
-    list(APPEND options "${CMAKE_ARGV${i}}")
+    list(APPEND extra "${CMAKE_ARGV${i}}")
   elseif(CMAKE_ARGV${i} MATCHES "run_consumer\\.cmake$")
     set(found_script TRUE)
   endif()
 endforeach()
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}): ${ARGN}")
-  endif()
-endfunction()
-
-run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${options})
-run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 2)
-run("the C++ consumer" ${BINARY}/consumer)
-run("the C host" ${BINARY}/own_host)
+morv_run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${OPTIONS} ${extra})
+morv_run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 4)
+morv_run_program("the C++ consumer" ${BINARY}/consumer${SUFFIX})
+morv_run_program("the C host" ${BINARY}/own_host${SUFFIX})

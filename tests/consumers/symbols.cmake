@@ -1,6 +1,7 @@
 # Fails when a library defines a global C symbol without the morv_ prefix, which could collide
 # with a program's own (C++ symbols are mangled with their namespace; weak ones are the
-# compiler's):   cmake -DNM=nm -P symbols.cmake LIBRARY...
+# compiler's):   cmake -DNM=nm -DSYSTEM=name -DPOINTER_SIZE=n -P symbols.cmake LIBRARY...
+# SYSTEM and POINTER_SIZE are the target's (CMAKE_SYSTEM_NAME, CMAKE_SIZEOF_VOID_P).
 math(EXPR last "${CMAKE_ARGC} - 1")
 set(libraries)
 foreach(i RANGE ${last})
@@ -21,6 +22,15 @@ foreach(library ${libraries})
   string(REGEX MATCHALL "[0-9a-f]+ [A-UX-Z] [^\n]+" symbols "${listing}")
   foreach(line ${symbols})
     string(REGEX REPLACE "^[0-9a-f]+ . " "" name "${line}")
+    # 32-bit Windows prefixes every C name with an underscore.
+    if(SYSTEM STREQUAL "Windows" AND POINTER_SIZE EQUAL 4)
+      string(REGEX REPLACE "^_" "" name "${name}")
+    endif()
+    # The compiler's own: MinGW's .refptr.NAME, a link-once pointer to NAME, which is defined
+    # elsewhere (or checked where it is defined); i386's __x86.get_pc_thunk.REG, hidden helpers.
+    if(name MATCHES "^(\\.refptr\\.|__x86\\.get_pc_thunk\\.)")
+      continue()
+    endif()
     if(NOT name MATCHES "^(morv_|_Z)")
       list(APPEND stray "${library}: ${name}")
     endif()
