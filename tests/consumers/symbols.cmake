@@ -23,8 +23,8 @@ foreach(library ${libraries})
   foreach(line ${symbols})
     string(REGEX REPLACE "^[0-9a-f]+ . " "" name "${line}")
     # 32-bit Windows prefixes every C name with an underscore.
-    if(SYSTEM STREQUAL "Windows" AND POINTER_SIZE EQUAL 4)
-      string(REGEX REPLACE "^_" "" name "${name}")
+    if(SYSTEM STREQUAL "Windows" AND POINTER_SIZE EQUAL 4 AND name MATCHES "^_(.*)")
+      set(name "${CMAKE_MATCH_1}")
     endif()
     # The compiler's own: MinGW's .refptr.NAME, a link-once pointer to NAME, which is defined
     # elsewhere (or checked where it is defined); i386's __x86.get_pc_thunk.REG, hidden helpers.

@@ -375,7 +375,8 @@ TEST_P(Scans, ZstrrcharMatchesTheLiteralSteps) {
     const size_t first = start.find('^');
     std::string expected = start;
     if (first < static_cast<size_t>(length))
-        std::fill(expected.begin() + static_cast<ptrdiff_t>(first), expected.begin() + length, ' ');
+        std::fill(expected.begin() + static_cast<ptrdiff_t>(first),
+                  expected.begin() + static_cast<ptrdiff_t>(length), ' ');
     EXPECT_EQ(edited(start,
                      [&](char *t, int64_t n) {
                          morv::strings::remove_characters(t, n, caret, 32767, GetParam());
