@@ -16,7 +16,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 # The tests run under wine; WINEPREFIX and WINEDEBUG come from the environment (make test-windows
 # gives each build tree a prefix of its own).
+# 32-bit programs go through wine_retry.cmake, which reruns a program that wine crashed after
+# it had passed.
 find_program(MORV_WINE NAMES wine wine64 HINTS /usr/lib/wine)
-if(MORV_WINE)
+if(MORV_WINE AND CMAKE_SYSTEM_PROCESSOR STREQUAL "X86")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/../wine_retry.cmake
+      -- ${MORV_WINE})
+elseif(MORV_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${MORV_WINE})
 endif()
