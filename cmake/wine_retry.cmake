@@ -35,7 +35,8 @@ foreach(attempt 1 2 3)
   if(NOT (crashed AND passed) OR attempt EQUAL 3)
     break()
   endif()
-  message("wine_retry: ${command}: crashed (${status}) after passing, a fault of 32-bit wine; "
+  list(JOIN command " " shown)
+  message("wine_retry: ${shown}: crashed (${status}) after passing, a fault of 32-bit wine; "
           "run ${attempt} of 3, running it again")
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${out})

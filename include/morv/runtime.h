@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <morv/export.h>
 #include <morv/host.h>
 #include <morv/routines.h>
 
@@ -38,7 +39,7 @@ enum class Type : int {
 // call's short text result lives inside the value instead, so that returning it allocates
 // nothing (a call moves it to exact storage before passing the variable by reference). A date,
 // alias or array carries its type only.
-class Value {
+class MORV_API Value {
 public:
     Value() = default;  // NIL
     Value(const Value &other);
@@ -115,13 +116,13 @@ private:
 inline Argument ref(Value &variable) { return Argument(&variable); }
 
 // The routine named `name`, whatever its case; nullptr when there is none.
-const morv_routine *find_routine(std::string_view name);
+MORV_API const morv_routine *find_routine(std::string_view name);
 
 // Calls a routine with the arguments and returns its result (NIL when it sets none).
 // By-reference variables see the routine's writes. Throws std::invalid_argument when no
 // routine has that name.
-Value call(std::string_view name, std::span<const Argument> args = {});
-Value call(morv_routine_fn routine, std::span<const Argument> args = {});
+MORV_API Value call(std::string_view name, std::span<const Argument> args = {});
+MORV_API Value call(morv_routine_fn routine, std::span<const Argument> args = {});
 inline Value call(std::string_view name, std::initializer_list<Argument> args) {
     return call(name, std::span<const Argument>(args.begin(), args.size()));
 }
