@@ -1,7 +1,8 @@
 # make demo: build, then paint the showcase (morv demo). make test: build with warnings as errors
 # and run every test through CTest. make install PREFIX=DIR: install the libraries, headers,
 # programs, CMake package and pkg-config files.
-# make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# make test-thread: the view drawing from several threads under ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 # make bench: a Release build of the benchmarks, run; bench/README.md and bench/plot.png.
 # make test-windows: every test for 64- and 32-bit Windows (MinGW-w64), run under wine.
@@ -15,7 +16,8 @@ CMAKE_FLAGS ?=
 # The build's own progress lines, without make's "Entering directory" around every step.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup setup-clang configure build demo test install test-sanitize fuzz-build fuzz \
+.PHONY: all setup setup-clang configure build demo test install test-sanitize test-thread \
+  fuzz-build fuzz \
   format clean
 
 all: build
@@ -91,6 +93,17 @@ test-sanitize: setup-clang
 	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --progress -j $(JOBS)
+	$(MAKE) test-thread
+
+# ThreadSanitizer cannot share a build with AddressSanitizer: a build of its own, of the one test
+# program whose code is meant for several threads at once (morv::view's draw and encode_png).
+TSAN_BUILD ?= build-tsan
+test-thread: SANITIZE = thread
+test-thread: setup-clang
+	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_test
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  $(TSAN_BUILD)/tests/view/view_test --gtest_filter='Threads.*'
 
 fuzz-build: setup-clang
 	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_FUZZ=ON -DMORV_TESTS=OFF $(CMAKE_FLAGS)
@@ -190,5 +203,5 @@ format:
 	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-win64 build-win32 build-i386 \
-  build-s390x build-libcxx build-aarch64 build-armhf
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-win64 build-win32 \
+	  build-i386 build-s390x build-libcxx build-aarch64 build-armhf

@@ -8,25 +8,33 @@
 #include <morv/runtime.h>
 #include <morv/view.h>
 
+#include "colour/names.h"
+
 namespace morv::cli {
 namespace {
 
-constexpr std::array<const char *, 16> colour_names = {
-    "N", "B", "G", "BG", "R", "RB", "GR", "W", "N+", "B+", "G+", "BG+", "R+", "RB+", "GR+", "W+"};
+using morv::colour::colour_name;
 
-// A colour digit as the decode reads it: the character's code as a signed byte, minus 48, kept
-// to 0-15. Past the end of the code it reads the terminator, 0.
+// A colour digit as the codec reads it; past the end of the code it reads the terminator, 0.
 int colour_digit(std::string_view code, size_t position) {
-    const int c = position < code.size() ? static_cast<signed char>(code[position]) : 0;
-    return std::clamp(c - 48, 0, 15);
+    return morv::colour::colour_digit(position < code.size() ? code[position] : '\0');
 }
 
 std::string printable(std::string_view text) { return morv::view::cp437_to_utf8(text); }
 
+// `text` (UTF-8) with blanks after it to `width` characters: printf pads by bytes, and a code's
+// character outside ASCII takes two or three.
+std::string padded(std::string text, size_t width) {
+    const size_t characters = static_cast<size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
+    if (characters < width) text.append(width - characters, ' ');
+    return text;
+}
+
 std::string in_words(int attribute) {
-    std::string words = colour_names[static_cast<size_t>(attribute & 0x0F)];
+    std::string words(colour_name(attribute & 0x0F));
     words += " on ";
-    words += colour_names[static_cast<size_t>((attribute >> 4) & 0x07)];
+    words += colour_name((attribute >> 4) & 0x07);
     if ((attribute & 0x80) != 0) words += ", blinking";
     return words;
 }
@@ -35,8 +43,8 @@ std::string in_words(int attribute) {
 std::string set_line(const char *routine, const char *attribute_routine, bool colour) {
     char line[160];
     std::string string_value = routine[0] != '\0' ? printable(morv::call(routine).text()) : "";
-    std::snprintf(line, sizeof line, "  %-10s %-17s", routine,
-                  routine[0] != '\0' ? ("\"" + string_value + "\"").c_str() : "");
+    std::snprintf(line, sizeof line, "  %-10s %s", routine,
+                  padded(routine[0] != '\0' ? "\"" + string_value + "\"" : "", 17).c_str());
     std::string out = line;
     if (attribute_routine != nullptr) {
         const int attribute = static_cast<int>(morv::call(attribute_routine).number());
@@ -107,16 +115,16 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
         const std::string shown =
             i < decoded.size() ? "'" + printable(decoded.substr(i, 1)) + "'" : "end";
         char line[200];
-        std::snprintf(line, sizeof line, "  %zu  %-5s %2d %-4s %s\n", i + 1, shown.c_str(), digit,
-                      colour_names[static_cast<size_t>(digit)], digit_uses[i]);
+        std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(), digit,
+                      std::string(colour_name(digit)).c_str(), digit_uses[i]);
         out += line;
     }
     const std::string seventh =
         decoded.size() > 6 ? "'" + printable(decoded.substr(6, 1)) + "'" : "end";
     char line[200];
     std::snprintf(line, sizeof line,
-                  "  7  %-5s    explode %s: \"Y\" turns it on, anything else off\n",
-                  seventh.c_str(), explode ? "on" : "off");
+                  "  7  %s    explode %s: \"Y\" turns it on, anything else off\n",
+                  padded(seventh, 5).c_str(), explode ? "on" : "off");
     out += line;
     return out;
 }

@@ -6,6 +6,7 @@
 // examples/showcase.prg makes the same image with the same calls: change both together.
 #include "cli/showcase.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <morv/runtime.h>
@@ -35,6 +36,12 @@ std::string replicate(const std::string &cells, int count) {
 }
 
 constexpr size_t row_bytes = 2 * showcase_width;
+
+// Where the colour chart lies: 8 rows of 16 swatches of 3 cells, each a foreground on a
+// background.
+constexpr int chart_top = 3, chart_left = 2, chart_rows = 8, chart_swatches = 16;
+constexpr int chart_bottom = chart_top + chart_rows - 1;
+constexpr int chart_right = chart_left + 3 * chart_swatches - 1;
 
 // SaveScreen( top, left, bottom, right ) on a full-screen image held in a variable.
 Value save(const Value &screen, int top, int left, int bottom, int right) {
@@ -117,9 +124,9 @@ std::string showcase_image() {
                      bytes("Desktop  attribute " + std::to_string(desktop) + "   "), ref(screen)});
 
     // The colour chart: every foreground on every background 0 to 7.
-    Value chart = bytes(replicate(" " + chr(standard), 384));
+    Value chart = bytes(replicate(" " + chr(standard), 3 * chart_swatches * chart_rows));
     call("ZCCOMBOS", {ref(chart)});
-    restore(screen, 3, 2, 10, 49, chart);
+    restore(screen, chart_top, chart_left, chart_bottom, chart_right, chart);
 
     // The graphics strip: the codes around ═ (205), the current one highlighted.
     Value strip = bytes(replicate(" " + chr(standard), 75));
@@ -195,7 +202,19 @@ std::string showcase_image() {
     return std::string(screen.text());
 }
 
-std::string showcase_legend() {
+std::string with_chart_numbers(std::string image) {
+    for (int row = chart_top; row <= chart_bottom; ++row)
+        for (int swatch = 0; swatch < chart_swatches; ++swatch) {
+            const size_t cell = static_cast<size_t>(row) * row_bytes +
+                                2 * static_cast<size_t>(chart_left + 3 * swatch);
+            char number[4];  // " 1F": the background's digit, then the foreground's
+            std::snprintf(number, sizeof number, " %02X", static_cast<uint8_t>(image[cell + 1]));
+            for (size_t i = 0; i < 3; ++i) image[cell + 2 * i] = number[i];
+        }
+    return image;
+}
+
+std::string showcase_legend(bool colour) {
     return "Every cell above was written by the library's routines, called by name:\n"
            "  colours       ZISCOLOR and ZCOLSTRING decode the colour code 107?34Y; ZADEFAULT, "
            "ZAREVERSE,\n"
@@ -205,8 +224,11 @@ std::string showcase_legend() {
            "own colour\n"
            "  windows       BL draws each double frame, its inside from a layer; ZSCRSAY writes "
            "the text\n"
-           "  colour chart  ZCCOMBOS: each foreground on each background; strip: SETGLIST around "
-           "═\n"
+           "  colour chart  ZCCOMBOS: each foreground on each background" +
+           std::string(colour ? "; strip: SETGLIST around ═\n"
+                              : ", shown without colour\n"
+                                "                as each attribute in hex; strip: SETGLIST around "
+                                "═\n") +
            "  line styles   BS composes a box in each of the four styles\n"
            "  junctions     ZSCRFRAME frames the window; ZCALCGRAPH reads the cells round each "
            "place where\n"

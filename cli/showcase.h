@@ -13,8 +13,13 @@ inline constexpr int showcase_rows = 25;
 // the settings store in colour mode with the showcase's colour code decoded.
 std::string showcase_image();
 
-// What each part of the screen is and which routine made it, in UTF-8, one line each.
-std::string showcase_legend();
+// The showcase image with each swatch of the colour chart written as its attribute in hex (" 1F"),
+// for output without colours, where every swatch would look alike.
+std::string with_chart_numbers(std::string image);
+
+// What each part of the screen is and which routine made it, in UTF-8, one line each; without
+// `colour`, for the screen with_chart_numbers gives.
+std::string showcase_legend(bool colour);
 
 }  // namespace morv::cli
 

@@ -1,6 +1,6 @@
 # What `cmake --install` puts beside the libraries and programs: the public headers, the routine
-# reference, the CMake package (find_package(morv): morv::routines, morv::morv) and the
-# pkg-config files (morv, morv-routines).
+# reference, the CMake package (find_package(morv): morv::routines, morv::morv, morv::view) and
+# the pkg-config files (morv, morv-routines, morv-view).
 include(CMakePackageConfigHelpers)
 
 set(MORV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/morv)
@@ -45,18 +45,19 @@ endif()
 morv_pkgconfig_path(MORV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 morv_pkgconfig_path(MORV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 # A shared library's users compile with MORV_SHARED (<morv/export.h>).
-set(MORV_PC_CFLAGS_morv)
-set(MORV_PC_CFLAGS_morv-routines)
-get_target_property(type morv TYPE)
-if(type STREQUAL "SHARED_LIBRARY")
-  set(MORV_PC_CFLAGS_morv " -DMORV_SHARED")
+set(MORV_PC_NAMES morv morv-routines)
+set(MORV_PC_TARGET_morv morv)
+set(MORV_PC_TARGET_morv-routines morv_routines)
+if(MORV_VIEW)
+  list(APPEND MORV_PC_NAMES morv-view)
+  set(MORV_PC_TARGET_morv-view morv_view)
 endif()
-get_target_property(type morv_routines TYPE)
-if(type STREQUAL "SHARED_LIBRARY")
-  set(MORV_PC_CFLAGS_morv-routines " -DMORV_SHARED")
-endif()
-foreach(name morv morv-routines)
-  set(MORV_PC_CFLAGS "${MORV_PC_CFLAGS_${name}}")
+foreach(name ${MORV_PC_NAMES})
+  set(MORV_PC_CFLAGS "")
+  get_target_property(type ${MORV_PC_TARGET_${name}} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(MORV_PC_CFLAGS " -DMORV_SHARED")
+  endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${MORV_PKGCONFIG_DIR})
 endforeach()

@@ -7,6 +7,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
+#include "colour/names.h"
 #include "colour/store.h"
 #include "routines/text.h"
 
@@ -15,17 +16,7 @@ namespace {
 
 using morv::Text;
 
-// Colour number k's name is the three characters from 3k, padded with blanks.
-constexpr char colour_names[] = "N  B  G  BG R  RB GR W  N+ B+ G+ BG+R+ RB+GR+W+ ";
-static_assert(sizeof(colour_names) == 16 * 3 + 1);
-
 constexpr int code_digits = 6;
-
-// A colour digit is its character code minus '0', the code read as a signed byte, held to 0..15.
-int colour_digit(char c) {
-    int colour = static_cast<signed char>(c) - '0';
-    return colour < 0 ? 0 : colour > 15 ? 15 : colour;
-}
 
 // Which digits (1 to 6) fill the three-character slots of each colour string. Slot k starts at
 // offset 4k (offsets count from 0); the separators at offsets 3, 7 and 11 and the terminator at

@@ -61,22 +61,50 @@ void append_utf8(std::string &out, char32_t cp) {
     }
 }
 
-// The next code point of `text` from `at`, which it moves past it; U+FFFD for a byte that does
-// not begin a well-formed sequence.
+// A well-formed UTF-8 sequence, as the Unicode standard's table of them gives it: the lead byte
+// sets the length and the range of the second byte (which keeps out overlong forms, the
+// surrogates and what lies past U+10FFFF); every later byte is 0x80-0xBF.
+struct Lead {
+    int length;  // 0: the byte begins no sequence
+    uint8_t second_low, second_high;
+};
+
+constexpr Lead lead_of(uint8_t byte) {
+    if (byte < 0x80) return {1, 0, 0};
+    if (byte < 0xC2) return {0, 0, 0};  // a continuation byte, or an overlong lead
+    if (byte < 0xE0) return {2, 0x80, 0xBF};
+    if (byte == 0xE0) return {3, 0xA0, 0xBF};
+    if (byte == 0xED) return {3, 0x80, 0x9F};  // not the surrogates D800-DFFF
+    if (byte < 0xF0) return {3, 0x80, 0xBF};
+    if (byte == 0xF0) return {4, 0x90, 0xBF};
+    if (byte < 0xF4) return {4, 0x80, 0xBF};
+    if (byte == 0xF4) return {4, 0x80, 0x8F};  // not past U+10FFFF
+    return {0, 0, 0};
+}
+
+// What next_code_point gives for an ill-formed sequence: no code point at all.
+constexpr char32_t ill_formed = 0x110000;
+
+// The code point of the sequence at `at` in `text`, and `at` moved past it; for an ill-formed
+// one, ill_formed and `at` moved past its maximal ill-formed part: the longest start of a
+// well-formed sequence there, at least one byte. So each such part counts once, at the end of
+// the text as before any other byte.
 char32_t next_code_point(std::string_view text, size_t &at) {
-    const auto lead = static_cast<uint8_t>(text[at++]);
-    if (lead < 0x80) return lead;
-    const int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (length < 0 || lead > 0xF4 || at + static_cast<size_t>(length) > text.size()) return 0xFFFD;
-    char32_t cp = lead & (0x3F >> length);
-    for (int i = 0; i < length; ++i) {
-        const auto follow = static_cast<uint8_t>(text[at]);
-        if ((follow & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (follow & 0x3Fu);
-        ++at;
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const Lead lead = lead_of(byte(at++));
+    if (lead.length == 1) return byte(at - 1);
+    if (lead.length == 0) return ill_formed;
+    char32_t cp = byte(at - 1) & (0x7Fu >> lead.length);
+    for (int i = 1; i < lead.length; ++i, ++at) {
+        const uint8_t low = i == 1 ? lead.second_low : 0x80, high = i == 1 ? lead.second_high : 0xBF;
+        if (at == text.size() || byte(at) < low || byte(at) > high) return ill_formed;
+        cp = (cp << 6) | (byte(at) & 0x3Fu);
     }
     return cp;
 }
+
+// C0 and C1 controls and DEL, which a terminal takes as commands.
+constexpr bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 }  // namespace
 
@@ -94,9 +122,37 @@ std::string utf8_to_cp437(std::string_view text) {
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const char32_t cp = next_code_point(text, at);
-        // Code 0 shows a space too; the space is 0x20.
+        // Code 0 shows a space too; the space is 0x20. An ill-formed part is found nowhere.
         const auto found = std::find(code_points.begin() + 1, code_points.end(), cp);
         out += found != code_points.end() ? static_cast<char>(found - code_points.begin()) : '?';
+    }
+    return out;
+}
+
+std::string terminal_safe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const char32_t cp = next_code_point(text, at);
+        if (cp != ill_formed && !is_control(cp)) {
+            out.append(text, start, at - start);
+            continue;
+        }
+        static constexpr char hex[] = "0123456789ABCDEF";
+        for (size_t i = start; i < at; ++i) {
+            const auto byte = static_cast<uint8_t>(text[i]);
+            switch (byte) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case 0x1B: out += "\\e"; break;
+            default:
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 0x0F];
+            }
+        }
     }
     return out;
 }

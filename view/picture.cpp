@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include FT_FREETYPE_H
@@ -148,7 +149,8 @@ FontFile match_font(char32_t needed) {
     return font;
 }
 
-// The text glyphs: the font and its size, loaded once, and each glyph's mask once drawn.
+// The text glyphs: the font and its size, loaded once, and each glyph's mask once drawn. Used
+// under the lock of Masks alone.
 class Font {
 public:
     static Font &shared() {
@@ -269,26 +271,53 @@ constexpr std::array<Block, 6> blocks = {{
     {0xFE, cell_width / 6, cell_height / 3, cell_width * 5 / 6, cell_height * 2 / 3},  // ■
 }};
 
-// The mask of every code, made when first needed.
-const Mask &character_mask(uint8_t code) {
-    static std::array<std::unique_ptr<Mask>, 256> masks;
-    std::unique_ptr<Mask> &mask = masks[code];
-    if (mask != nullptr) return *mask;
-    auto made = std::make_unique<Mask>();
-    made->fill(0);
-    if (code >= first_box_code && code <= last_box_code) {
-        draw_strokes(*made, box_characters[code - first_box_code].strokes);
-    } else if (code >= 0xB0 && code <= 0xB2) {
-        draw_shade(*made, code - 0xAF);
-    } else if (const auto block = std::ranges::find(blocks, code, &Block::code);
-               block != blocks.end()) {
-        fill(*made, block->x0, block->y0, block->x1, block->y1);
-    } else if (cp437_code_point(code) != U' ' && code != 0xFF) {  // 0x00, 0x20 and 0xFF are blank
-        *made = Font::shared().glyph(cp437_code_point(code));
+// The mask of every code, made when first needed and kept for the run. The masks and the font
+// behind them (FreeType's faces, fontconfig) are shared by every thread that draws, so they are
+// made and looked up under one lock, once for each draw; the drawing itself runs unlocked.
+class Masks {
+public:
+    static Masks &shared() {
+        static Masks masks;
+        return masks;
     }
-    mask = std::move(made);
-    return *mask;
-}
+
+    // The mask of each code that a cell of `image` holds; null for the others.
+    std::array<const Mask *, 256> of(std::string_view image) {
+        std::array<bool, 256> used{};
+        for (size_t cell = 0; cell < image.size(); cell += 2)
+            used[static_cast<uint8_t>(image[cell])] = true;
+        std::array<const Mask *, 256> found{};
+        const std::lock_guard lock(mutex_);
+        for (size_t code = 0; code < found.size(); ++code)
+            if (used[code]) found[code] = &mask(static_cast<uint8_t>(code));
+        return found;
+    }
+
+private:
+    Masks() = default;
+
+    const Mask &mask(uint8_t code) {
+        std::unique_ptr<Mask> &mask = masks_[code];
+        if (mask != nullptr) return *mask;
+        auto made = std::make_unique<Mask>();
+        made->fill(0);
+        if (code >= first_box_code && code <= last_box_code) {
+            draw_strokes(*made, box_characters[code - first_box_code].strokes);
+        } else if (code >= 0xB0 && code <= 0xB2) {
+            draw_shade(*made, code - 0xAF);
+        } else if (const auto block = std::ranges::find(blocks, code, &Block::code);
+                   block != blocks.end()) {
+            fill(*made, block->x0, block->y0, block->x1, block->y1);
+        } else if (cp437_code_point(code) != U' ' && code != 0xFF) {  // 0x00, 0x20, 0xFF blank
+            *made = Font::shared().glyph(cp437_code_point(code));
+        }
+        mask = std::move(made);
+        return *mask;
+    }
+
+    std::mutex mutex_;
+    std::array<std::unique_ptr<Mask>, 256> masks_;
+};
 
 uint8_t blend(uint8_t background, uint8_t foreground, uint8_t coverage) {
     return static_cast<uint8_t>((background * (255 - coverage) + foreground * coverage + 127) /
@@ -298,21 +327,15 @@ uint8_t blend(uint8_t background, uint8_t foreground, uint8_t coverage) {
 }  // namespace
 
 Picture draw(std::string_view image, const PictureOptions &options) {
-    if (std::string fault = image_fault(image, options.width); !fault.empty())
+    if (std::string fault = picture_fault(image, options.width); !fault.empty())
         throw std::invalid_argument("the screen image " + fault);
     const size_t columns = static_cast<size_t>(options.width);
     const size_t rows = image.size() / 2 / columns;
-    if (columns * cell_width > max_picture_side || rows * cell_height > max_picture_side)
-        throw std::invalid_argument("the screen image of " + std::to_string(rows) + " rows of " +
-                                    std::to_string(columns) +
-                                    " cells is too large to draw (at most " +
-                                    std::to_string(max_picture_side / cell_width) + " cells and " +
-                                    std::to_string(max_picture_side / cell_height) + " rows)");
     Picture picture;
     picture.width = static_cast<int>(columns) * cell_width;
     picture.height = static_cast<int>(rows) * cell_height;
-    picture.rgb.resize(3 * static_cast<size_t>(picture.width) *
-                       static_cast<size_t>(picture.height));
+    picture.rgb.resize(picture_bytes(image.size() / 2));
+    const std::array<const Mask *, 256> masks = Masks::shared().of(image);
     for (size_t row = 0; row < rows; ++row)
         for (size_t column = 0; column < columns; ++column) {
             const size_t cell = 2 * (row * columns + column);
@@ -322,7 +345,7 @@ Picture draw(std::string_view image, const PictureOptions &options) {
             const Rgb background =
                 vga_palette[options.bit7 == Bit7::bright_background ? attribute >> 4
                                                                     : (attribute >> 4) & 0x07];
-            const Mask &mask = character_mask(code);
+            const Mask &mask = *masks[code];
             for (int y = 0; y < cell_height; ++y) {
                 const size_t pixel_row = row * cell_height + static_cast<size_t>(y);
                 uint8_t *out = &picture.rgb[3 * (pixel_row * static_cast<size_t>(picture.width) +

@@ -1,4 +1,5 @@
-// Screen images for a terminal: code page 437 as UTF-8, attributes as ANSI SGR colours.
+// Screen images for a terminal: code page 437 as UTF-8, attributes as ANSI SGR colours; and the
+// checks of an image's shape that the terminal and the picture make.
 #include <stdexcept>
 
 #include <morv/view.h>
@@ -45,6 +46,15 @@ std::string image_fault(std::string_view image, int width) {
         return "holds " + count(cells, "cell") + ", not whole rows of " +
                count(static_cast<size_t>(width), "cell");
     return {};
+}
+
+std::string picture_fault(std::string_view image, int width) {
+    if (std::string fault = image_fault(image, width); !fault.empty()) return fault;
+    const size_t columns = static_cast<size_t>(width), rows = image.size() / 2 / columns;
+    if (columns <= max_picture_columns && rows <= max_picture_rows) return {};
+    return "holds " + count(rows, "row") + " of " + count(columns, "cell") +
+           ": too large to draw (at most " + std::to_string(max_picture_columns) +
+           " cells a row and " + std::to_string(max_picture_rows) + " rows)";
 }
 
 std::string render_terminal(std::string_view image, const TerminalOptions &options) {

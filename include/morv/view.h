@@ -9,9 +9,10 @@
 //     std::string png = morv::view::encode_png(picture);
 //
 // The renderers throw std::invalid_argument for an image that is not whole rows of cells
-// (image_fault says why), and draw throws std::runtime_error when no monospace font is found.
-// draw keeps the font, and each glyph once drawn, for the rest of the run; like the routines,
-// it is called from one thread at a time.
+// (image_fault says why), and draw throws std::runtime_error when no monospace font is found;
+// std::bad_alloc when the memory for a picture is not there (picture_bytes reckons it first).
+// Unlike the routines, every function here may be called from several threads at once: draw
+// keeps the font, and each glyph once drawn, for the rest of the run, shared under a lock.
 #ifndef MORV_VIEW_H
 #define MORV_VIEW_H
 
@@ -34,10 +35,17 @@ char32_t cp437_code_point(uint8_t code);
 // Each byte of `text` as its code page 437 glyph, in UTF-8.
 std::string cp437_to_utf8(std::string_view text);
 
-// The other way: each character of UTF-8 `text` as the code page 437 code that shows it ('?' for
-// one that no code shows, or for a byte that is not UTF-8), so that texts for the routines can
-// be written as they look: utf8_to_cp437("╔═╗") is "\xC9\xCD\xBB". A space gives 0x20.
+// The other way: each character of UTF-8 `text` as the code page 437 code that shows it, so that
+// texts for the routines can be written as they look: utf8_to_cp437("╔═╗") is "\xC9\xCD\xBB".
+// A space gives 0x20; a character that no code shows gives '?', and so does each maximal
+// ill-formed part of the text as the Unicode standard defines it (an overlong form such as
+// "\xC1\x81", a surrogate, a code past U+10FFFF, a sequence cut short: "\xE2\x94" is one '?').
 std::string utf8_to_cp437(std::string_view text);
+
+// `text` (a file name, a message) as it may be shown on a terminal: the C0 and C1 control
+// characters and DEL written as escapes ("\e", "\t", "\x07"), and so is each byte of an
+// ill-formed part of UTF-8 ("\xFF"), so that the text cannot command the terminal.
+std::string terminal_safe(std::string_view text);
 
 // ---- Attributes ---------------------------------------------------------------------------------
 
@@ -118,8 +126,20 @@ struct PictureOptions {
     Bit7 bit7 = Bit7::blink;    // a blinking cell is drawn as it shows between blinks
 };
 
-// Largest picture that draw makes, in pixels either way.
+// Largest picture that draw makes, in pixels either way: at most 1365 cells a row and 682 rows.
 inline constexpr int max_picture_side = 16384;
+inline constexpr int max_picture_columns = max_picture_side / cell_width;
+inline constexpr int max_picture_rows = max_picture_side / cell_height;
+
+// The bytes of the pixels of a picture of `cells` cells, 3 a pixel: what draw allocates, and
+// about what encode_png's PNG may take beside it.
+inline constexpr size_t picture_bytes(size_t cells) {
+    return 3 * cells * static_cast<size_t>(cell_width) * static_cast<size_t>(cell_height);
+}
+
+// Empty when draw can draw `image` at `width` cells a row: image_fault's reasons, and a picture
+// larger than max_picture_side either way ("holds 1 row of 2000 cells: too large to draw ...").
+std::string picture_fault(std::string_view image, int width);
 
 // The image as a picture of cell_width × cell_height pixels a cell: the cell's background, then
 // its character in the foreground colour. Text comes from a monospace font found through
@@ -128,7 +148,8 @@ inline constexpr int max_picture_side = 16384;
 // and fills of the cell, so that lines meet across cells without a gap.
 Picture draw(std::string_view image, const PictureOptions &options = {});
 
-// The picture as the bytes of a PNG file (8-bit RGB).
+// The picture as the bytes of a PNG file (8-bit RGB). The memory for the whole file is taken
+// before it is encoded, so that too little of it fails at once.
 std::string encode_png(const Picture &picture);
 
 }  // namespace morv::view

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,15 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// A sanitized build reserves more address space than any limit a test could set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MORV_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MORV_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -49,15 +59,38 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // How a run is set up beyond its arguments: its standard input, its standard output (a
+    // file of the test's own unless `output` names another), a limit to its address space.
+    struct Setup {
+        std::string input;
+        std::string output;
+        rlim_t address_space = 0;
+
+        static Setup reading(std::string input) { return {std::move(input), "", 0}; }
+        static Setup writing_to(std::string output) { return {"", std::move(output), 0}; }
+        static Setup within(rlim_t bytes) { return {"", "", bytes}; }
+    };
+
     // Runs morv with `args`, its output and errors into files; `env` is added to the environment
     // and NO_COLOR taken out of it, so that the caller decides.
     Result morv(const std::vector<std::string> &args, const std::vector<std::string> &env = {}) {
-        const fs::path out = dir / ".out", err = dir / ".err";
+        return morv(args, env, Setup{});
+    }
+    Result morv(const std::vector<std::string> &args, const std::vector<std::string> &env,
+                const Setup &setup) {
+        const fs::path in = dir / ".in", out = dir / ".out", err = dir / ".err";
+        put(in, setup.input);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const std::string out_path = setup.output.empty() ? out.string() : setup.output;
+            const int in_fd = ::open(in.c_str(), O_RDONLY);
+            const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out_fd, 1), ::dup2(err_fd, 2);
+            ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
+            if (setup.address_space != 0) {
+                const rlimit limit{setup.address_space, setup.address_space};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
             exec(args, env);
         }
         Result run;
@@ -65,7 +98,7 @@ protected:
         ::waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = slurp(out), run.err = slurp(err);
-        fs::remove(out), fs::remove(err);
+        fs::remove(in), fs::remove(out), fs::remove(err);
         return run;
     }
 
@@ -133,10 +166,10 @@ TEST_F(Cli, DemoSavesItsImageAndDrawsIt) {
     EXPECT_EQ(image.size(), 4000u) << "25 rows of 80 cells";
 
     // The saved image shown is the painted showcase without its legend.
-    const Result shown = morv({"show", saved.string()});
+    const Result shown = morv({"show", saved.string(), "--color=always"});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    const std::string painted = morv({"demo"}).out;
-    EXPECT_EQ(painted.substr(0, shown.out.size()), shown.out);
+    const std::string painted = morv({"demo", "--color=always"}).out;
+    EXPECT_TRUE(painted.starts_with(shown.out));
 
     ASSERT_EQ(morv({"demo", "--png", png.string()}).status, 0);
     const std::string picture = slurp(png);
@@ -232,12 +265,10 @@ TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
          "morv: paint is not a command: demo, show, png or colours (morv --help says more)"},
         {{"demo", "extra"}, "extra"},
         {{"demo", "--bogus"}, "--bogus"},
-        {{"show"}, "FILE is required"},
-        {{"png", good.string()}, "--output is required"},
-        {{"show", good.string(), "--width", "0"}, "--width"},
-        {{"show", good.string(), "--width", "many"}, "--width"},
-        {{"show", "--color=sometimes", good.string()}, "--color"},
-        {{"colours"}, "CODE is required"},
+        {{"show"}, "morv: FILE is required (morv --help says more)"},
+        {{"png", good.string()}, "morv: --output is required"},
+        {{"show", "--color=sometimes", good.string()}, "morv: --color"},
+        {{"colours"}, "morv: CODE is required"},
         {{"show", (dir / "missing.bin").string()},
          "morv: cannot read " + (dir / "missing.bin").string() + ": No such file or directory"},
         {{"show", (dir / "folder").string()},
@@ -286,6 +317,291 @@ TEST_F(Cli, AnOutputThatCannotBeWrittenFailsAndLeavesNoFile) {
     EXPECT_EQ(slurp(kept), "before");
     EXPECT_EQ(morv({"png", good.string(), "-o", kept.string()}).status, 0);
     EXPECT_EQ(slurp(kept).substr(0, 4), "\x89PNG");
+}
+
+TEST_F(Cli, DashIsStandardOutputAndStandardInput) {
+    Result run = morv({"demo", "--png", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    run = morv({"demo", "--save", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string image = run.out;
+    ASSERT_EQ(image.size(), 4000u);
+    run = morv({"png", "-", "-o", "-"}, {}, Setup::reading(image));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == morv({"demo", "--png", "-"}).out) << "the saved showcase drawn again";
+    run = morv({"show", "-", "--color=always"}, {}, Setup::reading(image));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(morv({"demo", "--color=always"}).out.starts_with(run.out));
+    run = morv({"show", "-"}, {}, Setup::reading("odd"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("morv: standard input holds 3 bytes"), std::string::npos) << run.err;
+}
+
+TEST_F(Cli, AnOutputIsWrittenToNotReplaced) {
+    const fs::path image = dir / "image.bin";
+    ASSERT_EQ(morv({"demo", "--save", image.string()}).status, 0);
+    const std::string expected = slurp(image);
+
+    // A FIFO is opened and written (a reader is there first), and stays a FIFO.
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(morv({"demo", "--save", fifo.string()}).status, 0);
+    std::string got;
+    char buffer[8192];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        got.append(buffer, static_cast<size_t>(n));
+    ::close(reader);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+    // A device: /dev/stdout leads to standard output, /dev/null stays a device. Each is reached
+    // through a link of the test's own, so that a program that replaces what it writes replaces
+    // the link, never the machine's devices.
+    const fs::path to_stdout = dir / "stdout", to_null = dir / "null";
+    fs::create_symlink("/dev/stdout", to_stdout);
+    fs::create_symlink("/dev/null", to_null);
+    Result run = morv({"demo", "--save", to_stdout.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_TRUE(fs::is_symlink(to_stdout));
+    EXPECT_EQ(morv({"demo", "--png", to_null.string()}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(to_null));
+    EXPECT_TRUE(fs::is_character_file(fs::status("/dev/null")));
+
+    // A symbolic link is followed: it stays, and its target is written; one that leads nowhere
+    // makes the file it names.
+    const fs::path target = dir / "target.bin", link = dir / "link.bin";
+    put(target, "old");
+    fs::create_symlink("target.bin", link);
+    EXPECT_EQ(morv({"demo", "--save", link.string()}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(target), expected);
+    const fs::path dangling = dir / "dangling.bin";
+    fs::create_symlink("made.bin", dangling);
+    EXPECT_EQ(morv({"demo", "--save", dangling.string()}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(slurp(dir / "made.bin"), expected);
+
+    // A regular file is replaced, keeping its permission bits.
+    const fs::path private_file = dir / "private.png";
+    put(private_file, "old");
+    fs::permissions(private_file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(morv({"demo", "--png", private_file.string()}).status, 0);
+    EXPECT_EQ(slurp(private_file).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(fs::status(private_file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A name as long as a name may be (255 bytes) is written.
+    const fs::path longest = dir / (std::string(251, 'n') + ".bin");
+    run = morv({"demo", "--save", longest.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(longest), expected);
+
+    std::vector<fs::path> left;
+    for (const fs::directory_entry &entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(".morv")) left.push_back(entry.path());
+    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
+}
+
+TEST_F(Cli, AFileThatCannotBeWrittenSaysWhy) {
+    const Result run = morv({"demo", "--png", "/proc/version"});
+    EXPECT_EQ(run.status, 1);
+    const std::string why = ::geteuid() == 0
+                                ? "no new file can be made in /proc to replace it"
+                                : "Permission denied";
+    EXPECT_NE(run.err.find("morv: cannot write /proc/version: " + why), std::string::npos)
+        << run.err;
+    if (::geteuid() != 0) {  // the owner of everything may write a read-only file
+        const fs::path read_only = dir / "read_only.png";
+        put(read_only, "old");
+        fs::permissions(read_only, fs::perms::owner_read);
+        EXPECT_EQ(morv({"demo", "--png", read_only.string()}).status, 1);
+        EXPECT_EQ(slurp(read_only), "old");
+    }
+}
+
+TEST_F(Cli, AFailedWriteToStandardOutputIsStatusOne) {
+    const fs::path screen = dir / "screen.bin";
+    put(screen, std::string(160, ' '));
+    const std::vector<std::string> commands[] = {
+        {"demo"}, {"demo", "--png", "-"}, {"demo", "--save", "-"}, {"show", screen.string()},
+        {"png", screen.string(), "-o", "-"}, {"colours", "4>3>10Y"}, {"--help"}, {"png", "--help"},
+        {"--version"},
+    };
+    for (const std::vector<std::string> &args : commands) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        const Result run = morv(args, {}, Setup::writing_to("/dev/full"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("morv: cannot write standard output: No space left on device"),
+                  std::string::npos)
+            << run.err;
+    }
+    // Through a link of the test's own, as above.
+    const fs::path to_full = dir / "full";
+    fs::create_symlink("/dev/full", to_full);
+    const Result run = morv({"demo", "--save", to_full.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("morv: cannot write " + to_full.string() + ": No space left on device"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(Cli, WidthsAreDecimal) {
+    const fs::path screen = dir / "screen.bin";
+    put(screen, std::string(2 * 80, 'x'));
+    struct Case {
+        std::string width;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"80", 0, ""},
+        {"080", 0, ""},  // not octal, which would refuse the 8
+        {"010", 0, ""},
+        {"0x50", 2, "morv: --width: 0x50 is not a number"},
+        {"abc", 2, "morv: --width: abc is not a number"},
+        {"8e1", 2, "morv: --width: 8e1 is not a number"},
+        {"+80", 2, "morv: --width: +80 is not a number"},
+        {" 80", 2, "morv: --width:  80 is not a number"},
+        {"", 2, "morv: --width: 1 required N missing"},
+        {"0", 2, "morv: --width: 0 is not from 1 to 100000"},
+        {"100001", 2, "morv: --width: 100001 is not from 1 to 100000"},
+        {"99999999999999999999", 2, "is not from 1 to 100000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("--width=" + c.width);
+        const Result run = morv({"show", screen.string(), "--width=" + c.width});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (!c.message.empty()) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+    }
+    // Ten cells a row, not eight (as octal), nor sixteen (as hex).
+    EXPECT_EQ(morv({"show", screen.string(), "--width=010"}).out,
+              morv({"show", screen.string(), "--width=10"}).out);
+    std::string ten_a_row;
+    for (int row = 0; row < 8; ++row) ten_a_row += std::string(10, 'x') + "\n";
+    EXPECT_EQ(morv({"show", screen.string(), "--width=010"}).out, ten_a_row);
+}
+
+TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
+    const std::string name = (dir / "x\x1b]0;pwned\a").string();
+    const std::string shown = (dir / "x\\e]0;pwned\\x07").string();
+    put(dir / "bad\x1b[2J.bin", "odd");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"show", name}, "morv: cannot read " + shown + ": No such file or directory"},
+        {{"show", (dir / "bad\x1b[2J.bin").string()},
+         "morv: " + (dir / "bad\\e[2J.bin").string() + " holds 3 bytes"},
+        {{"demo", "--save", (dir / "no\x1b" / "out").string()},
+         "morv: cannot write " + (dir / "no\\e" / "out").string()},
+        {{"paint\x1b[31m"}, "morv: paint\\e[31m is not a command"},
+        {{"demo", "--width\x07"}, "morv: unexpected argument --width\\x07"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result run = morv(c.args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
+    // MemoWrit() writes the image and the end-of-file byte 0x1A.
+    const fs::path memo = dir / "memo.bin";
+    put(memo, "\xC9\x1E\xBB\x1E" "\x1A");
+    Result run = morv({"show", memo.string(), "--width=2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "╔╗\n");
+    EXPECT_EQ(morv({"png", memo.string(), "--width=2", "-o", "-"}).status, 0);
+
+    // Harbour's screen buffer without its compatible mode: 80 × 25 cells of a 16-bit character,
+    // the colour and flags, 8000 bytes, and 8001 as MemoWrit() writes them.
+    std::string wide;
+    for (int cell = 0; cell < 80 * 25; ++cell)
+        wide += cell % 80 == 0 ? "\x54\x25\x1E\x00"s : "A\0\x07\0"s;  // ╔ U+2554, then A
+    for (const std::string &bytes : {wide, wide + "\x1A"}) {
+        SCOPED_TRACE(bytes.size());
+        put(memo, bytes);
+        for (const std::vector<std::string> &args :
+             {std::vector<std::string>{"show", memo.string()},
+              std::vector<std::string>{"png", memo.string(), "-o", "-"}}) {
+            run = morv(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.out.empty());
+            for (const char *expected :
+                 {"holds 4-byte cells", "SaveScreen() in a program linked with morv's Harbour"})
+                EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        }
+    }
+    // A screen of 2-byte cells 8000 bytes long is 50 rows, and is shown.
+    put(memo, std::string(8000, '\x07'));
+    EXPECT_EQ(morv({"show", memo.string()}).status, 0);
+    put(memo, std::string(8000, '\0'));
+    EXPECT_EQ(morv({"show", memo.string()}).status, 0);
+}
+
+TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
+    Result run = morv({"png", "--help"});
+    EXPECT_NE(run.out.find("at most 1365 cells a row and 682 rows"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("MiB of memory"), std::string::npos) << run.out;
+
+    const fs::path wide = dir / "wide.bin", out = dir / "out.png";
+    put(wide, std::string(2 * 2000, ' '));
+    run = morv({"png", wide.string(), "--width=2000", "-o", out.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("holds 1 row of 2000 cells: too large to draw (at most 1365 cells a "
+                           "row and 682 rows)"),
+              std::string::npos)
+        << run.err;
+#ifndef MORV_SANITIZED
+    // The largest picture takes about 1.5 GiB: within 600 MB it is refused with a message.
+    const fs::path largest = dir / "largest.bin";
+    put(largest, std::string(2 * 1365 * 682, '\xDB'));
+    run = morv({"png", largest.string(), "--width=1365", "-o", out.string()}, {},
+               Setup::within(rlim_t{600} << 20));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("morv: not enough memory to draw " + largest.string() +
+                           ": its picture of 16380 × 16368 pixels needs about"),
+              std::string::npos)
+        << run.err;
+#endif
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Cli, ColoursKeepsItsTableInLineWithCharactersOutsideAscii) {
+    const Result run = morv({"colours", "4\xE9" "3>10Y"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n  1  '4'    4 R    window"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  2  'Θ'    0 N    standard"), std::string::npos) << run.out;
+}
+
+TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
+    const Result plain = morv({"demo"});
+    EXPECT_NE(plain.out.find("║ 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F║"),
+              std::string::npos)
+        << plain.out;
+    EXPECT_NE(plain.out.find("║ 70 71 72"), std::string::npos);
+    EXPECT_NE(plain.out.find("shown without colour\n                as each attribute in hex"),
+              std::string::npos);
+    const Result coloured = morv({"demo", "--color=always"});
+    EXPECT_NE(coloured.out.find("■"), std::string::npos);
+    EXPECT_EQ(coloured.out.find("0A 0B"), std::string::npos);
+}
+
+TEST(Program, CarriesNoSanitizerSettings) {
+    const std::string program = slurp(MORV_PROGRAM);
+    ASSERT_FALSE(program.empty());
+#ifndef MORV_SANITIZED
+    EXPECT_EQ(program.find("leak:libfontconfig"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -45,5 +45,18 @@ morv_run("compiling the C host" ${CC} ${CFLAGS} -c -o ${OUT}/own_host.o
 morv_run("linking the C host" ${CXX} ${CXXFLAGS} -o ${OUT}/own_host${SUFFIX} ${OUT}/own_host.o ${libs}
          ${LDFLAGS} -lm)
 
+# The README's examples, as they stand there.
+morv_run("building the README's runtime example" ${CXX} -std=c++20 ${CXXFLAGS}
+         -o ${OUT}/readme_runtime${SUFFIX} ${README_EXAMPLES}/readme_runtime.cpp ${morv} ${LDFLAGS})
+if(WITH_VIEW)
+  pkg_config(view --cflags --libs morv-view)
+  morv_run("building the README's view example" ${CXX} -std=c++20 ${CXXFLAGS}
+           -o ${OUT}/readme_view${SUFFIX} ${README_EXAMPLES}/readme_view.cpp ${view} ${LDFLAGS})
+endif()
+
 morv_run_program("the C++ consumer" ${OUT}/consumer${SUFFIX})
 morv_run_program("the C host" ${OUT}/own_host${SUFFIX})
+morv_run_program("the README's runtime example" ${OUT}/readme_runtime${SUFFIX})
+if(WITH_VIEW)
+  morv_run_program("the README's view example" ${OUT}/readme_view${SUFFIX})
+endif()

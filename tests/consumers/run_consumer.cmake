@@ -20,3 +20,7 @@ morv_run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} $
 morv_run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 4)
 morv_run_program("the C++ consumer" ${BINARY}/consumer${SUFFIX})
 morv_run_program("the C host" ${BINARY}/own_host${SUFFIX})
+morv_run_program("the README's runtime example" ${BINARY}/readme_runtime${SUFFIX})
+if(EXISTS ${BINARY}/readme_view${SUFFIX})
+  morv_run_program("the README's view example" ${BINARY}/readme_view${SUFFIX})
+endif()

@@ -61,19 +61,56 @@ TEST(Cp437, Utf8GoesBackToTheCodes) {
         std::string utf8, cp437;
         const char *why;
     };
+    // One '?' for each maximal ill-formed part: the longest start of a well-formed sequence,
+    // or else one byte.
     const Case cases[] = {
         {"╔═╗", "\xC9\xCD\xBB", "box-drawing characters"},
         {"€", "?", "a character that code page 437 lacks"},
-        {"a\xFF"
-         "b",
-         "a?b", "a byte that is not UTF-8"},
-        {"\xE2\x95", "??", "a sequence cut short at the end: each byte"},
-        {"\xE2\x95(", "?(", "a sequence broken by an ASCII byte, which is kept"},
         {"", "", "nothing"},
+        {"a\xFF" "b", "a?b", "a byte that begins no sequence"},
+        {"\x80\xBF", "??", "two continuation bytes, each on its own"},
+        {"\xC1\x81", "??", "an overlong 'A' in two bytes: C1 begins nothing"},
+        {"\xC0\xAE", "??", "an overlong '.'"},
+        {"\xE0\x81\x81", "???", "an overlong 'A' in three bytes: E0 wants A0-BF next"},
+        {"\xF0\x80\x81\x81", "????", "an overlong 'A' in four bytes: F0 wants 90-BF next"},
+        {"\xED\xA0\x80", "???", "a surrogate, U+D800"},
+        {"\xF4\x90\x80\x80", "????", "past U+10FFFF"},
+        {"\xF5\x80", "??", "F5 begins nothing"},
+        {"\xE2\x94", "?", "a sequence cut short at the end: one part"},
+        {"\xE2\x94" "A", "?A", "the same before a byte: one part, the byte kept"},
+        {"\xE2\x95(", "?(", "a sequence broken by an ASCII byte, which is kept"},
+        {"\xF0\x9F\x98", "?", "four bytes cut short after three"},
+        {"\xE2\x94\x80\x80", "\xC4?", "─, then a stray continuation byte"},
+        {"a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d", "a???b?c??d",
+         "the Unicode standard's own example of maximal parts"},
+        {"\xEF\xBF\xBD", "?", "U+FFFD itself, well formed, which no code shows"},
+        {"\xF4\x8F\xBF\xBF", "?", "U+10FFFF, the last code point"},
+        {"\xC2\xA0", "\xFF", "U+00A0 at the top of the range of C2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(morv::view::utf8_to_cp437(c.utf8), c.cp437);
+    }
+}
+
+TEST(Cp437, TerminalSafeEscapesControlsAndIllFormedBytes) {
+    struct Case {
+        std::string text, shown;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"screen.bin", "screen.bin", "a plain name"},
+        {"écran ╔═╗.bin", "écran ╔═╗.bin", "UTF-8 is kept"},
+        {"x\x1B]0;pwned\x07", "x\\e]0;pwned\\x07", "a title sequence: ESC and BEL escaped"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd", "tab, newline, return"},
+        {"\x7F", "\\x7F", "DEL"},
+        {"\xC2\x9B" "31m", "\\xC2\\x9B31m", "CSI as the C1 control U+009B"},
+        {"\x9B" "31m", "\\x9B31m", "a lone C1 byte, ill-formed"},
+        {"\xFF\xE2\x94", "\\xFF\\xE2\\x94", "ill-formed bytes, each escaped"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(morv::view::terminal_safe(c.text), c.shown);
     }
 }
 

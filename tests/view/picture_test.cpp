@@ -11,7 +11,6 @@
 #include <morv/view.h>
 
 #include "view/box_strokes.h"
-#include "view/lsan_suppressions.h"
 
 namespace {
 
