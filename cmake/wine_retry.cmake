@@ -1,10 +1,12 @@
-# Runs a Windows program under wine and runs it again when wine crashed it after it had passed:
+# Runs a Windows program under wine and runs it again when wine, not the program, failed:
 #   cmake -P wine_retry.cmake -- WINE PROGRAM ARGS...
-# 32-bit programs under wine 8 die now and then (about 1 run in 200 under load) on their way
-# out, after printing a complete pass ("[  PASSED  ]" of GoogleTest, a consumer's "all checks
-# passed", a replay's "no finding"), with a segmentation fault of the wine process or an access
-# violation; the same program passes on every rerun and never crashes as a 64-bit program. Such
-# a run is retried, up to three runs in all, saying so; any other failure fails at once.
+# Two faults of wine 8 are known here, both under load and on the same programs that pass on
+# every rerun: 32-bit programs die now and then (about 1 run in 200) on their way out, after
+# printing a complete pass ("[  PASSED  ]" of GoogleTest, a consumer's "all checks passed", a
+# replay's "no finding"), with a segmentation fault of the wine process or an access violation;
+# and now and then wine does not start a program at all ("Application could not be started",
+# from wine's own launcher, before the program prints anything). Such a run is retried, up to
+# three runs in all, saying so; any other failure fails at once.
 set(command)
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(i RANGE ${last})
@@ -32,12 +34,21 @@ foreach(attempt 1 2 3)
      AND NOT "${stdout}${stderr}" MATCHES "\\[  FAILED  \\]")
     set(passed TRUE)
   endif()
-  if(NOT (crashed AND passed) OR attempt EQUAL 3)
+  set(not_started FALSE)
+  if(NOT status EQUAL 0 AND stdout STREQUAL ""
+     AND stderr MATCHES "^Application could not be started")
+    set(not_started TRUE)
+  endif()
+  if(NOT ((crashed AND passed) OR not_started) OR attempt EQUAL 3)
     break()
   endif()
   list(JOIN command " " shown)
-  message("wine_retry: ${shown}: crashed (${status}) after passing, a fault of 32-bit wine; "
-          "run ${attempt} of 3, running it again")
+  if(not_started)
+    set(why "wine did not start it")
+  else()
+    set(why "it crashed (${status}) after passing, a fault of 32-bit wine")
+  endif()
+  message("wine_retry: ${shown}: ${why}; run ${attempt} of 3, running it again")
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${out})
 file(REMOVE ${out} ${err})

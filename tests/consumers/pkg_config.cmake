@@ -9,14 +9,28 @@ set(SHARED ${LIBDIR})
 if(SUFFIX STREQUAL ".exe")
   set(SHARED ${PREFIX}/bin)
 endif()
+# MinGW's -static (which the toolchain file gives every program) finds no DLL's import library:
+# a program linked against the DLLs by hand links MinGW's runtime as DLLs, found beside the
+# compiler.
+if(EXISTS ${LIBDIR}/libmorv.dll.a)
+  string(REGEX REPLACE "(^| )-static( |$)" " " LDFLAGS "${LDFLAGS}")
+  foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CXX} -print-file-name=${dll} OUTPUT_VARIABLE path
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(dir "${path}" DIRECTORY)
+    string(APPEND SHARED ";${dir}")
+  endforeach()
+endif()
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
 if(NOT PKG_CONFIG)
   message("pkg-config is not installed: nothing to test")
   return()
 endif()
-# Only the installed tree's files, so that a cross build finds none of the machine's own.
 set(ENV{PKG_CONFIG_PATH} ${LIBDIR}/pkgconfig)
-set(ENV{PKG_CONFIG_LIBDIR} ${LIBDIR}/pkgconfig)
+# A cross build: only the installed tree's files, none of the machine's own.
+if(CROSSCOMPILING)
+  set(ENV{PKG_CONFIG_LIBDIR} ${LIBDIR}/pkgconfig)
+endif()
 file(MAKE_DIRECTORY ${OUT})
 
 function(pkg_config out)
