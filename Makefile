@@ -24,7 +24,8 @@ all: build
 
 # Debian packages the build needs; installed only when one is missing.
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-  libcli11-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core pkg-config
+  libcli11-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core pkg-config \
+  python3 tmux xvfb xauth
 # The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
 # llvm-symbolizer for readable stack traces.
 CLANG_PACKAGES = clang-14 libclang-rt-14-dev llvm-14
@@ -52,7 +53,7 @@ define install_missing
 endef
 
 setup:
-	$(call install_missing,$(PACKAGES),cmake c++ make,GoogleTest with GoogleMock and (optional) Google Benchmark)
+	$(call install_missing,$(PACKAGES),cmake c++ make,GoogleTest with GoogleMock and (optional) Google Benchmark; Python 3 with tmux and xvfb-run for the screen tests)
 
 setup-clang: setup
 	$(call install_missing,$(CLANG_PACKAGES),clang-14 clang++-14 llvm-symbolizer-14,)

@@ -71,9 +71,12 @@ constexpr char end_of_file = '\x1A';
 // Whether `image` holds the 4-byte cells of Harbour's own screen buffer (a 16-bit character, its
 // colour, then flags 0-3, mostly 0), which its SaveScreen() gives while the compatible buffer is
 // off. In a screen of 2-byte cells those flag bytes would be the attributes of every other cell:
-// black backgrounds, more than half of them black on black, which no real screen shows.
-bool holds_wide_cells(std::string_view image) {
-    if (image.size() % 4 != 0 || image.find_first_not_of('\0') == std::string_view::npos)
+// black backgrounds, more than half of them black on black, which no real screen shows. Such a
+// buffer is whole rows of `width` 4-byte cells; an image that is not cannot be one.
+bool holds_wide_cells(std::string_view image, int width) {
+    const size_t row = 4 * static_cast<size_t>(width);
+    if (image.empty() || image.size() % row != 0 ||
+        image.find_first_not_of('\0') == std::string_view::npos)
         return false;
     size_t zero_flags = 0;
     for (size_t flags = 3; flags < image.size(); flags += 4) {
@@ -90,7 +93,7 @@ std::optional<std::string> read_image(const std::string &path, int width, std::s
     if (!image) return std::nullopt;
     const std::string name = path == "-" ? "standard input" : path;
     if (image->size() % 2 == 1 && image->back() == end_of_file) image->pop_back();
-    if (holds_wide_cells(*image)) {
+    if (holds_wide_cells(*image, width)) {
         error = name +
                 " holds 4-byte cells, as Harbour keeps its screen while its compatible buffer is "
                 "off, not the 2-byte cells (character, attribute) that the routines take: save "

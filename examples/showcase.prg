@@ -9,7 +9,7 @@
  * to an image in a variable what SaveScreen() and RestScreen() do to the screen. The morv
  * program's `morv demo` makes the same image with the same calls: change both together. */
 
-REQUEST HB_CODEPAGE_UTF8, HB_CODEPAGE_EN
+REQUEST HB_CODEPAGE_UTF8
 
 #define ROW_BYTES  160
 
@@ -25,9 +25,9 @@ PROCEDURE Main( cOption, cFile )
       RETURN
    ENDIF
 
-   /* The image holds code page 437, as the screen does; the terminal gets it as UTF-8. */
-   hb_cdpSelect( "EN" )
-   hb_SetTermCP( "UTF8", "EN" )
+   /* The image holds code page 437, Harbour's default code page (EN), and RestScreen() shows
+    * it as it is: the library has the screen's compatible buffer on, and the terminal driver
+    * writes each character to a UTF-8 terminal as UTF-8. */
    SetCursor( 0 )
    RestScreen( 0, 0, 24, 79, cImage )
    IF hb_FIsDevice( hb_GetStdIn() )

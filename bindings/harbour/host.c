@@ -5,7 +5,9 @@
  * a by-reference string through hb_itemGetWriteCL on the variable it refers to, so that the
  * variable changes in place, keeps its length, and no other value that shared its string
  * changes; a by-value string as a private copy, dropped when the call ends, so that the caller
- * never sees it changed. Every other string is handed over as Harbour holds it and only read. */
+ * never sees it changed. Every other string is handed over as Harbour holds it and only read.
+ *
+ * It is C that compiles as C++ too: morv.hbp builds it with the routines in C++ mode. */
 #include <math.h>
 #include <string.h>
 
@@ -13,7 +15,13 @@
 #include <morv/routines.h>
 
 #include "hbapi.h"
+#include "hbapigt.h"
 #include "hbapiitm.h"
+#include "hbinit.h"
+#include "hbstack.h"
+#include "hbvm.h"
+
+#include "hbgtinfo.ch"
 
 /* The highest argument position that the `writes` column can name. */
 #define LAST_WRITABLE 31
@@ -24,15 +32,22 @@ typedef struct call_frame {
     unsigned copied; /* positions whose storage is a private copy */
 } call_frame;
 
-static _Thread_local call_frame *current;
+/* The frame of the call under way in this thread, in Harbour's thread-specific data. */
+static HB_TSD_NEW(current_frame, sizeof(call_frame *), NULL, NULL);
+
+static call_frame **current_slot(void) { return (call_frame **)hb_stackGetTSD(&current_frame); }
 
 /* Argument n, its reference resolved; NULL beyond the arguments passed. */
 static PHB_ITEM argument(int n) {
     return n >= 1 && n <= hb_pcount() ? hb_param(n, HB_IT_ANY) : NULL;
 }
 
-static int written(int n) {
-    return current != NULL && n >= 1 && n <= LAST_WRITABLE && current->text[n] != NULL;
+/* The writable storage of argument n, or NULL where the routine only reads it. */
+static char *written(int n, HB_SIZE *length) {
+    call_frame *frame = *current_slot();
+    if (frame == NULL || n < 1 || n > LAST_WRITABLE || frame->text[n] == NULL) return NULL;
+    if (length != NULL) *length = frame->length[n];
+    return frame->text[n];
 }
 
 static int type_flags(PHB_ITEM item) {
@@ -57,14 +72,15 @@ int morv_param_type(int n) {
 char *morv_param_string(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL || !HB_IS_STRING(item)) return NULL;
-    if (written(n)) return current->text[n];
-    return (char *)hb_itemGetCPtr(item); /* read only: the routine does not write it */
+    char *text = written(n, NULL);
+    return text != NULL ? text : (char *)hb_itemGetCPtr(item); /* read only: not written */
 }
 
 size_t morv_param_length(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL || !HB_IS_STRING(item)) return 0;
-    return written(n) ? current->length[n] : hb_itemGetCLen(item);
+    HB_SIZE length;
+    return written(n, &length) != NULL ? length : hb_itemGetCLen(item);
 }
 
 int16_t morv_param_int(int n) {
@@ -103,9 +119,9 @@ static void call(morv_routine_fn routine, unsigned writes) {
     for (int n = 1; n <= count && n <= LAST_WRITABLE; ++n) {
         PHB_ITEM item;
         if ((writes & MORV_ARG(n)) == 0 || !HB_IS_STRING(item = hb_param(n, HB_IT_ANY))) continue;
-        if (HB_ISBYREF(n)) {
-            hb_itemGetWriteCL(item, &frame.text[n], &frame.length[n]);
-        } else {
+        /* Should Harbour refuse a by-reference string its own storage, the routine works on a
+         * private copy, as for a by-value string: it never writes into storage it was not given. */
+        if (!HB_ISBYREF(n) || !hb_itemGetWriteCL(item, &frame.text[n], &frame.length[n])) {
             /* The string and the NUL behind it. */
             frame.length[n] = hb_itemGetCLen(item);
             frame.text[n] = (char *)memcpy(hb_xgrab(frame.length[n] + 1), hb_itemGetCPtr(item),
@@ -114,10 +130,11 @@ static void call(morv_routine_fn routine, unsigned writes) {
         }
     }
 
-    call_frame *outer = current;
-    current = &frame;
+    call_frame **slot = current_slot();
+    call_frame *outer = *slot;
+    *slot = &frame;
     routine();
-    current = outer;
+    *slot = outer;
 
     for (int n = 1; n <= LAST_WRITABLE; ++n)
         if (frame.copied & MORV_ARG(n)) hb_xfree(frame.text[n]);
@@ -128,3 +145,32 @@ static void call(morv_routine_fn routine, unsigned writes) {
     HB_FUNC(xbase_name) { call(morv_##c_name, writes); }
 #include <morv/routines.def>
 #undef MORV_ROUTINE
+
+/* Screen images as the routines take them. SaveScreen() and RestScreen() exchange two bytes a
+ * cell (a character in the program's code page, an attribute) only where the screen driver's
+ * compatible buffer is on: GTCGI, GTSTD, GTWIN and GTWVT start with it on, GTTRM, GTXWC, GTCRS
+ * and GTSLN with it off (four bytes a cell: a UTF-16 character, a colour and a flag byte). A
+ * program that links the library has it on from the start, on whichever driver, so that the
+ * images handed to the routines are theirs; one that wants the driver's own format back calls
+ * hb_gtInfo( HB_GTI_COMPATBUFFER, .F. ). The hook runs as the program starts, after the driver
+ * is up and before any INIT PROCEDURE and Main(). */
+static void compatible_screen_buffer(void *cargo) {
+    HB_SYMBOL_UNUSED(cargo);
+    HB_GT_INFO info;
+    memset(&info, 0, sizeof info);
+    info.pNewVal = hb_itemPutL(NULL, HB_TRUE);
+    hb_gtInfo(HB_GTI_COMPATBUFFER, &info);
+    hb_itemRelease(info.pNewVal);
+    if (info.pResult != NULL) hb_itemRelease(info.pResult);
+}
+
+HB_CALL_ON_STARTUP_BEGIN(_morv_screen_buffer_init_)
+hb_vmAtInit(compatible_screen_buffer, NULL);
+HB_CALL_ON_STARTUP_END(_morv_screen_buffer_init_)
+
+#if defined(HB_PRAGMA_STARTUP)
+#pragma startup _morv_screen_buffer_init_
+#elif defined(HB_DATASEG_STARTUP)
+#define HB_DATASEG_BODY HB_DATASEG_FUNC(_morv_screen_buffer_init_)
+#include "hbiniseg.h"
+#endif

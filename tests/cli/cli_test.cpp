@@ -546,6 +546,12 @@ TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
     EXPECT_EQ(morv({"show", memo.string()}).status, 0);
     put(memo, std::string(8000, '\0'));
     EXPECT_EQ(morv({"show", memo.string()}).status, 0);
+    // 80 × 25 text cells, all of attribute 0: read as 4-byte cells they would be 12½ rows.
+    std::string black;
+    for (int cell = 0; cell < 80 * 25; ++cell) black += "A\0"s;
+    put(memo, black);
+    run = morv({"show", memo.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
