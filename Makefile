@@ -154,13 +154,20 @@ define cross_test
 	$(4) ctest --test-dir build-$(1) --output-on-failure --progress -j $(JOBS)
 endef
 
+# The Harbour adapter and its tests for Windows where hbmk2 is on PATH and HB_WIN64_PREFIX or
+# HB_WIN32_PREFIX names a Harbour built for that Windows with MinGW-w64 (.ci/run sets both);
+# elsewhere the Windows tests say that the Harbour tests are skipped.
+HB_WIN64_PREFIX ?=
+HB_WIN32_PREFIX ?=
+windows_harbour = $(if $(and $(shell command -v hbmk2),$(1)),-DMORV_HARBOUR=ON -DHB_INSTALL_PREFIX=$(1),-DMORV_HARBOUR=OFF)
+
 # Wine in a fresh prefix inside the build tree, made before the tests run in parallel; its
 # server is stopped afterwards, so that nothing stays running.
 define windows_test
 	@rm -rf build-$(1)/wine
 	@mkdir -p build-$(1)
 	WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all wineboot -i
-	$(call cross_test,$(1),--toolchain $(TOOLCHAINS)/mingw-$(2).cmake,-DMORV_HARBOUR=OFF,\
+	$(call cross_test,$(1),--toolchain $(TOOLCHAINS)/mingw-$(2).cmake,$(3),\
 	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all) \
 	  || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k; exit 1; }
 	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k
@@ -179,9 +186,9 @@ setup-cross-arm: setup
 
 test-windows: test-win64 test-win32
 test-win64: setup-windows
-	$(call windows_test,win64,x86_64)
+	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)))
 test-win32: setup-windows
-	$(call windows_test,win32,i686)
+	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)))
 
 test-cross: test-i386 test-s390x test-libcxx
 test-i386: setup-cross

@@ -89,6 +89,13 @@ function(morv_install)
   endforeach()
 endfunction()
 
+# morv_skipped_test(NAME MESSAGE): a test that prints MESSAGE, which ends in "skipped", and
+# reports itself skipped: what could not be tested here, and why.
+function(morv_skipped_test name message)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${message}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+endfunction()
+
 # morv_add_test(NAME SOURCES... [LIBS libs...])
 # A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
 # library's load state before each test. CTest runs it twice over: one entry per test case, each

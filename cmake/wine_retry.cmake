@@ -3,7 +3,7 @@
 # Two faults of wine 8 are known here, both under load and on the same programs that pass on
 # every rerun: 32-bit programs die now and then (about 1 run in 200) on their way out, after
 # printing a complete pass ("[  PASSED  ]" of GoogleTest, a consumer's "all checks passed", a
-# replay's "no finding"), with a segmentation fault of the wine process or an access violation;
+# replay's "no finding", a Harbour test's "ok" lines and no "FAIL"), with a segmentation fault of the wine process or an access violation;
 # and now and then wine does not start a program at all ("Application could not be started",
 # from wine's own launcher, before the program prints anything). Such a run is retried, up to
 # three runs in all, saying so; any other failure fails at once.
@@ -30,8 +30,8 @@ foreach(attempt 1 2 3)
     set(crashed TRUE)
   endif()
   set(passed FALSE)
-  if("${stdout}${stderr}" MATCHES "(\\[  PASSED  \\]|all checks passed|no finding)"
-     AND NOT "${stdout}${stderr}" MATCHES "\\[  FAILED  \\]")
+  if("${stdout}${stderr}" MATCHES "(\\[  PASSED  \\]|all checks passed|no finding|(^|\n)ok    )"
+     AND NOT "${stdout}${stderr}" MATCHES "(\\[  FAILED  \\]|(^|\n)FAIL)")
     set(passed TRUE)
   endif()
   set(not_started FALSE)
