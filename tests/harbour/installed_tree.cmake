@@ -7,6 +7,8 @@ file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix --component harbour
                 COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE hbc ${WORK}/prefix/*/morv.hbc)
+# The static library's, not the dynamic one's in shared/.
+list(FILTER hbc EXCLUDE REGEX "/shared/morv\\.hbc$")
 if(NOT hbc)
   message(FATAL_ERROR "no morv.hbc installed under ${WORK}/prefix")
 endif()
