@@ -2,19 +2,12 @@
 #   cmake -DBUILD=dir -DPREFIX=dir -DCONFIG=name -P install.cmake
 # or first configures and builds it, from SOURCE with the compilers and flags of SETTINGS
 # (tests/consumers/CMakeLists.txt) and the configure options after the script:
-#   cmake -DSOURCE=dir -DSETTINGS=file -DBUILD=dir -DPREFIX=dir -DCONFIG=name -P install.cmake [options...]
+#   cmake -DSOURCE=dir -DSETTINGS=file -DBUILD=dir -DPREFIX=dir -DCONFIG=name -P install.cmake \
+#         [options...]
 if(SOURCE)
   include(${SETTINGS})
   include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
-  set(extra)
-  math(EXPR last "${CMAKE_ARGC} - 1")
-  foreach(i RANGE ${last})
-    if(found_script)
-      list(APPEND extra "${CMAKE_ARGV${i}}")
-    elseif(CMAKE_ARGV${i} MATCHES "install\\.cmake$")
-      set(found_script TRUE)
-    endif()
-  endforeach()
+  morv_arguments_after(extra install.cmake)
   morv_run("configuring ${SOURCE}" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} ${OPTIONS} ${extra})
   morv_run("building ${SOURCE}" ${CMAKE_COMMAND} --build ${BUILD} --parallel 4)
 endif()

@@ -6,15 +6,7 @@
 # The build folder is kept between runs, so that a second run only rebuilds what changed.
 include(${SETTINGS})
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
-set(extra)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(found_script)
-    list(APPEND extra "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} MATCHES "run_consumer\\.cmake$")
-    set(found_script TRUE)
-  endif()
-endforeach()
+morv_arguments_after(extra run_consumer.cmake)
 
 morv_run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${OPTIONS} ${extra})
 morv_run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 4)

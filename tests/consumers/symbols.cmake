@@ -2,15 +2,8 @@
 # with a program's own (C++ symbols are mangled with their namespace; weak ones are the
 # compiler's):   cmake -DNM=nm -DSYSTEM=name -DPOINTER_SIZE=n -P symbols.cmake LIBRARY...
 # SYSTEM and POINTER_SIZE are the target's (CMAKE_SYSTEM_NAME, CMAKE_SIZEOF_VOID_P).
-math(EXPR last "${CMAKE_ARGC} - 1")
-set(libraries)
-foreach(i RANGE ${last})
-  if(found_script)
-    list(APPEND libraries "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} MATCHES "symbols\\.cmake$")
-    set(found_script TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+morv_arguments_after(libraries symbols.cmake)
 
 set(stray)
 foreach(library ${libraries})
