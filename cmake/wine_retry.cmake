@@ -34,9 +34,10 @@ foreach(attempt 1 2 3)
      AND NOT "${stdout}${stderr}" MATCHES "(\\[  FAILED  \\]|(^|\n)FAIL)")
     set(passed TRUE)
   endif()
+  # Wine's own launcher says so, on either stream, and the program printed nothing.
   set(not_started FALSE)
-  if(NOT status EQUAL 0 AND stdout STREQUAL ""
-     AND stderr MATCHES "^Application could not be started")
+  string(STRIP "${stdout}${stderr}" printed)
+  if(NOT status EQUAL 0 AND printed MATCHES "^Application could not be started[^\n]*\n[^\n]*failed[^\n]*$")
     set(not_started TRUE)
   endif()
   if(NOT ((crashed AND passed) OR not_started) OR attempt EQUAL 3)
