@@ -2,7 +2,8 @@
 #   cmake -DSOURCE=dir -DBINARY=dir -DSETTINGS=file [-DSHARED=dir] -P run_consumer.cmake [options...]
 # with the compilers, flags and emulator of SETTINGS (tests/consumers/CMakeLists.txt) and the
 # configure options after the script; the projects put their programs in bin/. SHARED is where
-# a Windows program finds the shared libraries (CMake gives the others their run path).
+# the programs find the installed shared libraries (a cross build's programs get no run path to
+# the staging prefix, and Windows has none).
 # The build folder is kept between runs, so that a second run only rebuilds what changed.
 include(${SETTINGS})
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
