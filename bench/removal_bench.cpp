@@ -5,6 +5,9 @@
 // Each call edits its text, so the text is restored before every call, outside the time taken:
 // the routine and the baselines start from the same text, as warm in the caches as a restore
 // leaves it.
+//
+// The 64 KiB and 16 MiB texts again under each instruction set that the processor runs, the form
+// forced for the benchmark: form/<ROUTINE>/<bytes>/<baseline|avx2>.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <morv/runtime.h>
 
 #include "bench/allocations.h"
+#include "routines/isa.h"
 
 namespace {
 
@@ -44,9 +48,9 @@ void timed_on_fresh_copies(benchmark::State &state, const std::string &original,
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(original.size()));
 }
 
-void removal(benchmark::State &state, const char *routine, std::string_view mark, double code1,
-             double code2) {
-    const std::string original = marked_text(static_cast<size_t>(state.range(0)), mark);
+void removal(benchmark::State &state, size_t size, const char *routine, std::string_view mark,
+             double code1, double code2) {
+    const std::string original = marked_text(size, mark);
     morv::Value text = morv::Value::character(original);
     const morv_routine_fn fn = morv::find_routine(routine)->fn;
     const morv::Value first = morv::Value::numeric(code1), second = morv::Value::numeric(code2);
@@ -56,10 +60,18 @@ void removal(benchmark::State &state, const char *routine, std::string_view mark
 }
 
 // Each '^' takes the three characters after it.
-void zstrrchar(benchmark::State &state) { removal(state, "ZSTRRCHAR", "^", '^', 3); }
+void zstrrchar_of(benchmark::State &state, size_t size) {
+    removal(state, size, "ZSTRRCHAR", "^", '^', 3);
+}
+void zstrrchar(benchmark::State &state) {
+    zstrrchar_of(state, static_cast<size_t>(state.range(0)));
+}
 
 // "<<" every 64 bytes: every other stretch between them goes.
-void zstrrstr(benchmark::State &state) { removal(state, "ZSTRRSTR", "<<", '<', '<'); }
+void zstrrstr_of(benchmark::State &state, size_t size) {
+    removal(state, size, "ZSTRRSTR", "<<", '<', '<');
+}
+void zstrrstr(benchmark::State &state) { zstrrstr_of(state, static_cast<size_t>(state.range(0))); }
 
 // The text moved down one byte within itself, as a removal moves what it keeps.
 void memmove_text(benchmark::State &state) {
@@ -83,6 +95,33 @@ void sizes(benchmark::internal::Benchmark *b) {
     for (int64_t size = int64_t{64} << 10; size <= int64_t{16} << 20; size *= 4) b->Arg(size);
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
+
+// A routine's benchmark under one instruction set.
+void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), size_t size,
+           morv::Isa isa) {
+    const morv::Isa widest = morv::current_isa();
+    morv::use_isa(isa);
+    bench(state, size);
+    morv::use_isa(widest);
+}
+
+const bool registered = [] {
+    // The removal has no AVX-512 form of its own: AVX-512 runs the AVX2 one.
+    for (morv::Isa isa : morv::supported_isas())
+        if (isa != morv::Isa::avx512)
+            for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
+                const std::string suffix = "/" + std::to_string(size) + "/" + morv::isa_name(isa);
+                benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,
+                                             zstrrchar_of, size, isa)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(("form/ZSTRRSTR" + suffix).c_str(), under, zstrrstr_of,
+                                             size, isa)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            }
+    return true;
+}();
 
 BENCHMARK(zstrrchar)->Name("removal/ZSTRRCHAR")->Apply(sizes);
 BENCHMARK(zstrrstr)->Name("removal/ZSTRRSTR")->Apply(sizes);

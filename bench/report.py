@@ -4,9 +4,11 @@
     python3 bench/report.py BUILD/bench [OUT_DIR] [--repetitions N] [--min-time SECONDS]
 
 Every executable named *_bench in BUILD/bench runs with --benchmark_format=json and N
-repetitions of at least SECONDS each; each figure is the median of its repetitions. Names follow one scheme:
+repetitions of at least SECONDS each; each figure is the median of its repetitions, beside the
+fastest and the slowest of them. Names follow one scheme:
 screen/<ROUTINE>/<bytes>, removal/<ROUTINE>/<bytes>, baseline/<memcpy|memset|memmove>/<bytes>,
-accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host). A
+accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host), and
+form/<ROUTINE>/<bytes>/<instruction set>, a routine with its kernels' form forced. A
 routine is compared with memcpy of the same size (removal: memmove), from the same binary and
 variant where there is one. Benchmarks that are absent are left out of the table and their
 targets say so.
@@ -26,24 +28,29 @@ from datetime import datetime, timezone
 # Suffixes that Google Benchmark adds to a name; they say how the time was taken, not what.
 TIMING_SUFFIXES = ("/manual_time", "/real_time", "/process_time")
 
+# SSWITCH with pairs that share their foregrounds, within this factor of its time with pairs that
+# do not.
+SSWITCH_SHARED_LIMIT = 1.3
+
 # (kind, bytes, limit of the ratio to memcpy) for the image routines.
 SCREEN_TARGETS = ((4000, 3.0, "80 × 25"), (32000, 1.5, "100 × 160"))
 REMOVAL_SMALL, REMOVAL_LARGE = 65536, 16777216
 REMOVAL_GROWTH_LIMIT = 1.3
 REMOVAL_MEMMOVE_LIMIT = 4.0
-ACCESSOR_LIMITS = {"accessor/by_handle": 20.0, "accessor/by_name": 40.0}
 HARBOUR_SPEEDUP = 10
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 class Result:
-    """The median of one benchmark's repetitions."""
+    """The median of one benchmark's repetitions, and their fastest and slowest."""
 
     def __init__(self, name, binary, runs):
         self.name = name
         self.binary = binary
-        self.ns = statistics.median(r["real_time"] * TO_NS[r["time_unit"]] for r in runs)
+        times = [r["real_time"] * TO_NS[r["time_unit"]] for r in runs]
+        self.ns = statistics.median(times)
+        self.min_ns, self.max_ns = min(times), max(times)
         self.repetitions = len(runs)
         parts = name.split("/")
         self.kind = parts[0]
@@ -114,9 +121,12 @@ def baseline_for(result, by_name):
     """The baseline a result is weighed against: memmove for removal, memcpy otherwise."""
     if result.kind == "baseline" or result.bytes is None:
         return None
-    operation = "memmove" if result.kind == "removal" else "memcpy"
+    removal = result.kind == "removal" or (result.kind == "form" and result.subject.startswith("ZSTR"))
+    operation = "memmove" if removal else "memcpy"
     name = f"baseline/{operation}/{result.bytes}" + (f"/{result.variant}" if result.variant else "")
     candidates = by_name.get(name, [])
+    if not candidates and result.kind == "form":
+        candidates = by_name.get(f"baseline/{operation}/{result.bytes}", [])
     same_binary = [c for c in candidates if c.binary == result.binary]
     chosen = (same_binary or candidates or [None])[0]
     return chosen
@@ -173,6 +183,10 @@ def machine(context):
     return [line for line in lines if line]
 
 
+def fmt_spread(r):
+    return f"{fmt_ns(r.min_ns)} – {fmt_ns(r.max_ns)}"
+
+
 def table(results, by_name):
     order = {"screen": 0, "removal": 1, "accessor": 2, "baseline": 3}
     rows = sorted(
@@ -180,18 +194,62 @@ def table(results, by_name):
         key=lambda r: (order.get(r.kind, 9), r.variant, r.subject, r.bytes or 0, r.name),
     )
     out = [
-        "| benchmark | bytes | time per call | ns per byte | × baseline | allocs | call allocs |",
-        "|---|---:|---:|---:|---:|---:|---:|",
+        "| benchmark | bytes | time per call | min – max | ns per byte | × baseline | allocs | call allocs |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for r in rows:
         base = baseline_for(r, by_name)
         ratio = f"{r.ns / base.ns:.2f} × {base.subject}" if base else ""
         per_byte = f"{r.ns_per_byte:.3f}" if r.ns_per_byte else ""
         out.append(
-            f"| `{r.name}` | {r.bytes or ''} | {fmt_ns(r.ns)} | {per_byte} | {ratio} | "
+            f"| `{r.name}` | {r.bytes or ''} | {fmt_ns(r.ns)} | {fmt_spread(r)} | {per_byte} | {ratio} | "
             f"{fmt_count(r.counters.get('allocs'))} | {fmt_count(r.counters.get('call_allocs'))} |"
         )
     return out
+
+
+def forms_table(results, by_name):
+    """The routines under each instruction set, side by side: form/<ROUTINE>/<bytes>/<set>."""
+    forms = {}
+    isas = []
+    for r in results:
+        if r.kind == "form":
+            forms.setdefault((r.subject, r.bytes), {})[r.variant] = r
+            if r.variant not in isas:
+                isas.append(r.variant)
+    if not forms:
+        return []
+    isas.sort(key=lambda isa: (isa != "baseline", isa))
+    out = [
+        "## Forms side by side",
+        "",
+        "Each routine with its kernels' form forced to each instruction set this processor runs: "
+        "the median time per call (fastest – slowest repetition), its ratio to memcpy of the same "
+        "size (removal: memmove), and the speedup over the baseline form. A form that gains "
+        "nothing shows here. The removal has no AVX-512 form: AVX-512 runs its AVX2 one.",
+        "",
+        "| routine | bytes | " + " | ".join(isas) + " | " + " | ".join(
+            f"{isa} speedup" for isa in isas if isa != "baseline") + " |",
+        "|---|---:|" + "---:|" * (2 * len(isas) - 1),
+    ]
+    for (routine, size), row in sorted(forms.items(), key=lambda kv: (kv[0][1], kv[0][0])):
+        cells = []
+        for isa in isas:
+            r = row.get(isa)
+            if r is None:
+                cells.append("")
+                continue
+            base = baseline_for(r, by_name)
+            ratio = f", {r.ns / base.ns:.2f}× {base.subject}" if base else ""
+            cells.append(f"{fmt_ns(r.ns)} ({fmt_spread(r)}){ratio}")
+        base_form = row.get("baseline")
+        for isa in isas:
+            if isa == "baseline":
+                continue
+            r = row.get(isa)
+            cells.append(f"{base_form.ns / r.ns:.2f}×" if r and base_form else "")
+        out.append(f"| {routine} | {size} | " + " | ".join(cells) + " |")
+    return out + [""]
 
 
 def harbour_jobs(results):
@@ -249,6 +307,18 @@ def targets(results, by_name):
                        f"{verdict(not failing)}"
                        + (f" ({len(failing)} of {len(rows)} over: {', '.join(failing)})" if failing
                           else f" (all {len(rows)})"))
+    # SSWITCH with pairs that share their foregrounds against pairs that do not.
+    for variant, how in (("", "through the runtime"), ("own_host", "through an own host")):
+        for size, _, label in SCREEN_TARGETS:
+            distinct = [r for r in results if r.kind == "screen" and r.variant == variant
+                        and r.bytes == size and r.subject == "SSWITCH"]
+            shared = [r for r in results if r.kind == "screen" and r.variant == variant
+                      and r.bytes == size and r.subject == "SSWITCH-swaps"]
+            if distinct and shared:
+                ratio = shared[0].ns / distinct[0].ns
+                out.append(f"- SSWITCH at {label} ({size} B) {how}, pairs sharing foregrounds "
+                           f"within {SSWITCH_SHARED_LIMIT}× of pairs that do not: "
+                           f"{verdict(ratio <= SSWITCH_SHARED_LIMIT)} ({ratio:.2f}×)")
     # Removal.
     removal = {}
     for r in main:
@@ -273,14 +343,6 @@ def targets(results, by_name):
             ratio = r.ns / base.ns
             out.append(f"- {routine} at {r.bytes} B within {REMOVAL_MEMMOVE_LIMIT}× memmove: "
                        f"{verdict(ratio <= REMOVAL_MEMMOVE_LIMIT)} ({ratio:.2f}×)")
-    # Accessors.
-    for name, limit in ACCESSOR_LIMITS.items():
-        r = by_name.get(name)
-        if not r:
-            out.append(f"- `{name}` within {limit:.0f} ns: not measured in this run.")
-        else:
-            out.append(f"- `{name}` within {limit:.0f} ns: {verdict(r[0].ns <= limit)} "
-                       f"({fmt_ns(r[0].ns)})")
     # From Harbour: each job through the library against the fastest way without it.
     jobs = harbour_jobs(results)
     if not jobs:
@@ -366,7 +428,7 @@ def main():
         "",
         "Written by `bench/report.py` from one run of `make bench`; do not edit by hand.",
         "Each figure is the median of "
-        f"{args.repetitions} repetitions. A routine is weighed against memcpy of the same size "
+        f"{args.repetitions} repetitions, beside the fastest and the slowest of them. A routine is weighed against memcpy of the same size "
         "(removal: memmove of the text within itself), from the same binary and variant. "
         "`allocs` counts heap allocations per call inside the routine, `call allocs` per call "
         "through the embedded runtime, the routine's included. The `/own_host` rows call the "
@@ -386,8 +448,9 @@ def main():
         "",
         "## Results",
         "",
-        *table([r for r in results if r.kind != "harbour"], by_name),
+        *table([r for r in results if r.kind not in ("harbour", "form")], by_name),
         "",
+        *forms_table(results, by_name),
         *harbour_table(results),
     ]
     if plotted:

@@ -3,8 +3,13 @@
 // screen/<ROUTINE>/<bytes>, baseline/memcpy/<bytes>, baseline/memset/<bytes>. The user counter
 // "allocs" is the heap allocations per call made inside the routine (the runtime's own around
 // the call are not counted).
+//
+// The routines with kernels again under each instruction set that the processor runs, the form
+// forced for the benchmark: form/<ROUTINE>/<bytes>/<baseline|avx2>, so that the forms' speeds
+// stand side by side.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include <morv/runtime.h>
 
 #include "bench/screen_jobs.h"
+#include "routines/isa.h"
 
 namespace {
 
@@ -46,7 +52,7 @@ void counted() {
 }
 
 void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
-    const morv_routine_fn fn = morv::find_routine(name)->fn;
+    const morv_routine_fn fn = morv::find_routine(routine_called(name))->fn;
     std::vector<Call> work = calls(name, bytes);
 
     counted_routine = fn;
@@ -64,6 +70,20 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The routine under one instruction set.
+void routine_form(benchmark::State &state, std::string_view name, int64_t bytes, morv::Isa isa) {
+    const morv::Isa widest = morv::current_isa();
+    morv::use_isa(isa);
+    routine(state, name, bytes);
+    morv::use_isa(widest);
+}
+
+// The routines whose time is in the kernels (screen/kernels.h), at the sizes of the targets.
+constexpr std::array<std::string_view, 10> with_kernels = {
+    "BT", "SSWITCH",   "SSWITCH-swaps", "BU",      "QURSG",
+    "CA", "ZEXTRACTS", "ZSCRTEXT",      "ZSCRSAY", "BS"};
+constexpr std::array<int64_t, 2> form_sizes = {4000, 32000};
+
 const bool registered = [] {
     for (int64_t bytes : sizes) {
         const std::string size = std::to_string(bytes);
@@ -74,6 +94,14 @@ const bool registered = [] {
                 benchmark::RegisterBenchmark(("screen/" + std::string(name) + "/" + size).c_str(),
                                              routine, name, bytes);
     }
+    for (int64_t bytes : form_sizes)
+        for (std::string_view name : with_kernels)
+            for (morv::Isa isa : morv::supported_isas())
+                if (whole_image(name, bytes))
+                    benchmark::RegisterBenchmark(("form/" + std::string(name) + "/" +
+                                                  std::to_string(bytes) + "/" + morv::isa_name(isa))
+                                                     .c_str(),
+                                                 routine_form, name, bytes, isa);
     return true;
 }();
 

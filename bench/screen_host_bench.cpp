@@ -96,7 +96,7 @@ morv_routine_fn find(std::string_view name) {
 }
 
 void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
-    const morv_routine_fn fn = find(name);
+    const morv_routine_fn fn = find(routine_called(name));
     std::vector<Call> work = calls(name, bytes);
 
     allocations = 0;

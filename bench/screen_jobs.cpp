@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "screen/box_strokes.h"
+
 namespace morv::screen_bench {
 namespace {
 
@@ -33,7 +35,6 @@ constexpr std::array<uint8_t, 12> graphics = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD
                                               0xDE, 0xDF, 0xFE, 0xF9, 0xFA, 0xAF};
 constexpr std::string_view letters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;-+*/()  ";
-constexpr uint8_t first_box = 0xB3, last_box = 0xDA;
 constexpr std::array<uint8_t, 2> line_runs = {0xC4, 0xCD};  // ─ ═
 
 // A screen of `columns` x `rows` cells: runs of text, of lines with junctions and of graphics in
@@ -54,7 +55,7 @@ std::string realistic_image(int64_t columns, int64_t rows, uint32_t seed) {
             else if (kind < 78)
                 character =
                     rng() % 3 == 0
-                        ? static_cast<uint8_t>(first_box + rng() % (last_box - first_box + 1))
+                        ? static_cast<uint8_t>(screen::first_box_code + rng() % screen::box_codes)
                         : line;
             else
                 character = graphics[rng() % graphics.size()];
@@ -84,6 +85,12 @@ Job job(std::string_view routine, const Geometry &g, uint32_t seed) {
         return {{image},
                 {string(0), number(0x1E), number(0x70), number(0x70), number(0x1E), number(0x4F),
                  number(0x3E), number(0), number(0), number(0), number(0), number(0), number(0)}};
+    // Pairs that keep the foreground and swap: 0x1F and 0x17, 0x07 and 0x70, 0x4E and 0x3E.
+    if (routine == "SSWITCH-swaps")
+        return {{image},
+                {string(0), number(0x1F), number(0x17), number(0x17), number(0x1F), number(0x07),
+                 number(0x70), number(0x70), number(0x07), number(0x4E), number(0x3E), number(0x3E),
+                 number(0x4E)}};
     if (routine == "BU") return {{image}, {string(0), number(g.bytes)}};
     if (routine == "QURSG") return {{image}, {string(0), number(0x4F)}};
     if (routine == "CA") {

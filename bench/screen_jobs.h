@@ -29,10 +29,17 @@ struct Job {
     std::vector<Arg> args;
 };
 
-// The routines measured.
-inline constexpr std::array<std::string_view, 14> routines = {
-    "BT",      "SSWITCH", "BU", "QURSG",     "CA",       "ZEXTRACTS", "ZSCRTEXT",
-    "ZSCRSAY", "BS",      "BL", "ZSCRFRAME", "SETGLIST", "ZCCOMBOS",  "ZCALCGRAPH"};
+// The routines measured. SSWITCH-swaps is SSWITCH with six pairs whose attributes share their
+// foregrounds, swapped two by two; the other SSWITCH job's three pairs differ in them.
+inline constexpr std::array<std::string_view, 15> routines = {
+    "BT", "SSWITCH",   "SSWITCH-swaps", "BU",       "QURSG",
+    "CA", "ZEXTRACTS", "ZSCRTEXT",      "ZSCRSAY",  "BS",
+    "BL", "ZSCRFRAME", "SETGLIST",      "ZCCOMBOS", "ZCALCGRAPH"};
+
+// The routine a job of `name` calls: the name up to a '-'.
+constexpr std::string_view routine_called(std::string_view name) {
+    return name.substr(0, name.find('-'));
+}
 
 // The image sizes measured, in bytes; 4000 is 80 x 25 cells, 32000 is 100 x 160.
 inline constexpr std::array<int64_t, 7> sizes = {1000, 2000, 4000, 8000, 16000, 32000, 64000};

@@ -2,8 +2,8 @@
 // (testing/literal_remove.h). Wherever the steps end on their own, within the caller's
 // limits (ZSTRRCHAR: n from 0 to 9), the routine must leave exactly the bytes that they leave,
 // those behind an embedded NUL included. Elsewhere the routine's own sound choice holds, and only
-// the checks that every call owes (length kept, NUL behind) apply. Every scan that the processor
-// has must leave what the routine leaves, on every input.
+// the checks that every call owes (length kept, NUL behind) apply. Every form that the processor
+// runs must leave what the routine leaves, on every input.
 //
 // Input: 1 byte, its low bit choosing ZSTRRCHAR (0) or ZSTRRSTR (1); arguments 2 and 3 as
 // numbers and argument 1 as a text, each in input.h's format.
@@ -15,8 +15,9 @@
 #include <morv/host.h>
 
 #include "fuzz/input.h"
-#include "testing/literal_remove.h"
+#include "routines/isa.h"
 #include "strings/remove.h"
+#include "testing/literal_remove.h"
 
 namespace {
 
@@ -56,16 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const int code = as_param_int(second);
     const int other = as_param_int(third);
-    for (auto scan : {morv::strings::Scan::portable, morv::strings::Scan::avx2}) {
-        if (!morv::strings::available(scan)) continue;
+    const morv::Isa widest = morv::current_isa();
+    for (morv::Isa isa : morv::supported_isas()) {
+        morv::use_isa(isa);
+        const morv::strings::Removals &form = morv::strings::removals();
         std::string edited = start;
         const auto length = static_cast<int64_t>(std::min(edited.find('\0'), edited.size()));
         if (spans)
-            morv::strings::remove_spans(edited.data(), length, code, other, scan);
+            form.remove_spans(edited.data(), length, code, other);
         else
-            morv::strings::remove_characters(edited.data(), length, code, other, scan);
+            form.remove_characters(edited.data(), length, code, other);
         if (text.text() != edited) fail("the scans leave different bytes", call);
     }
+    morv::use_isa(widest);
     if (!spans && (other < 0 || other > 9)) return 0;
     const morv::literal::Outcome literal = spans ? morv::literal::zstrrstr(start, code, other)
                                                  : morv::literal::zstrrchar(start, code, other);

@@ -1,12 +1,13 @@
 // The embedded runtime: host.h over morv::Value, and calls by name through the routine table.
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 #include <morv/host.h>
@@ -75,6 +76,49 @@ void Value::release() {
     heap_ = nullptr;
 }
 
+void Value::move_to_heap() {
+    char *heap = new char[size_ + 1];
+    std::memcpy(heap, short_, size_ + 1);
+    heap_ = heap;
+}
+
+std::ostream &operator<<(std::ostream &out, const Value &value) {
+    switch (value.type()) {
+        case Type::nil:
+            return out << "NIL";
+        case Type::logical:
+            return out << (value.truth() ? ".T." : ".F.");
+        case Type::numeric: {
+            char digits[32];  // the shortest that reads back as the same number
+            const auto end = std::to_chars(std::begin(digits), std::end(digits), value.number());
+            return out << std::string_view(digits, static_cast<size_t>(end.ptr - digits));
+        }
+        case Type::date:
+            return out << "date";
+        case Type::alias:
+            return out << "alias";
+        case Type::array:
+            return out << "array";
+        case Type::character:
+        case Type::memo:
+            break;
+    }
+    if (value.type() == Type::memo) out << "memo ";
+    out << '"';
+    for (const char c : value.text()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out << c;
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            out << "\\x" << hex[byte >> 4] << hex[byte & 0xF];
+        }
+    }
+    return out << '"';
+}
+
 // The runtime's hands on a value's representation: results are set in place, and a variable
 // whose text lives inside it moves to exact storage before a routine may write it.
 struct Runtime {
@@ -107,12 +151,7 @@ struct Runtime {
         delete[] old;
     }
 
-    static void to_exact_storage(Value &v) {
-        if (v.heap_ != nullptr || !v.is_text()) return;
-        char *heap = new char[v.size_ + 1];
-        std::memcpy(heap, v.short_, v.size_ + 1);
-        v.heap_ = heap;
-    }
+    static void to_exact_storage(Value &v) { v.to_exact_storage(); }
 };
 
 namespace {
@@ -120,9 +159,10 @@ namespace {
 // One argument as the routine sees it.
 struct Param {
     const Value *value;  // what the routine reads
-    char *text;  // the storage it may write: a string's own when passed by reference, a private
-                 // copy when passed by value, so that the caller never sees the writes; else null
-    int flags;   // param_type's answer
+    char *text;   // the storage it is given, null unless text: a string's own, or a private copy
+                  // where the routine may write a string passed by value
+    int flags;    // param_type's answer
+    bool copied;  // text is a private copy, freed as the call ends
 };
 
 // The call under way: its arguments and where its result goes.
@@ -132,132 +172,15 @@ struct Frame {
     Value *result;  // null outside any call
 };
 
-// Outside any call the routines see no arguments and their results go nowhere. The frame
-// pointer is per thread, and initial-exec, so that reaching it is one load also when the
-// runtime is built into a shared library.
+// Outside any call the routines see no arguments and their results go nowhere.
 constexpr Frame idle{nullptr, 0, nullptr};
-[[gnu::tls_model("initial-exec")]] thread_local const Frame *current = &idle;
+thread_local const Frame *current = &idle;
 
-// The index of argument n, counted from 0; beyond every call's count when n < 1, so that one
-// unsigned test against the count rejects every position the call has not.
-inline size_t index_of(int n) { return static_cast<size_t>(static_cast<unsigned>(n) - 1u); }
-
-// The routine index: names folded to upper case (ASCII: xBase names are), looked up in an
-// open-addressed table of a few times as many slots as there are routines, built at compile
-// time from routines.def. A key holds the whole folded name, so that a probe compares two words
-// and a length.
-struct Key {
-    uint64_t words[2] = {0, 0};
-    size_t length = 0;
-    friend constexpr bool operator==(const Key &, const Key &) = default;
-};
-constexpr size_t key_bytes = sizeof(Key::words);
-
-constexpr char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The lower-case letters of eight bytes made upper case at once.
-constexpr uint64_t fold_word(uint64_t x) {
-    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-    const uint64_t low7 = x & ~highs;  // no byte's sum below carries into the next
-    const uint64_t from_a = low7 + ones * (0x80 - 'a');
-    const uint64_t past_z = low7 + ones * (0x80 - 'z' - 1);
-    const uint64_t lower = from_a & ~past_z & ~x & highs;
-    return x - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+// Argument n of the call under way, counted from 1; null where the call has none.
+const Param *param(int n) {
+    const Frame *frame = current;
+    return n >= 1 && static_cast<size_t>(n) <= frame->count ? &frame->params[n - 1] : nullptr;
 }
-
-inline uint64_t load(const char *p, size_t bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, bytes);
-    return word;
-}
-
-// The key of `name`; false when the name is too long for one, which no routine's is. On a
-// little-endian machine the name is read in at most four loads, which may overlap.
-constexpr bool key_of(std::string_view name, Key &key) {
-    const size_t n = name.size();
-    if (n > key_bytes) return false;
-    key.length = n;
-    const char *p = name.data();
-    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
-        uint64_t low = 0, high = 0;
-        if (n >= 8) {
-            low = load(p, 8);
-            if (n > 8) high = load(p + n - 8, 8) >> (8 * (16 - n));
-        } else if (n >= 4) {
-            low = load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
-        } else if (n > 0) {
-            low = load(p, 1) | load(p + n / 2, 1) << (8 * (n / 2)) |
-                  load(p + n - 1, 1) << (8 * (n - 1));
-        }
-        key.words[0] = fold_word(low);
-        key.words[1] = fold_word(high);
-    } else {  // byte by byte, which is also how the compiler builds the index
-        for (size_t i = 0; i < n; ++i)
-            key.words[i / 8] |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * (i % 8));
-        key.words[0] = fold_word(key.words[0]);
-        key.words[1] = fold_word(key.words[1]);
-    }
-    return true;
-}
-
-// The names of routines.def, in its order, which is also that of morv_routines().
-constexpr std::string_view routine_names[] = {
-#define MORV_ROUTINE(xbase_name, c_name, writes) #xbase_name,
-#include <morv/routines.def>
-#undef MORV_ROUTINE
-};
-constexpr size_t routine_count = std::size(routine_names);
-
-class RoutineIndex {
-public:
-    constexpr RoutineIndex() {
-        for (size_t i = 0; i < routine_count; ++i) {
-            Key key;
-            if (!key_of(routine_names[i], key)) continue;  // see find_routine
-            size_t slot = slot_of(key);
-            while (slots_[slot].position != none) slot = (slot + 1) % slot_count;
-            slots_[slot] = {key, static_cast<uint8_t>(i)};
-        }
-    }
-
-    // The position in the routine table of the routine with that key, or routine_count.
-    constexpr size_t find(const Key &key) const {
-        for (size_t slot = slot_of(key);; slot = (slot + 1) % slot_count) {
-            const Slot &s = slots_[slot];
-            if (s.position == none) return routine_count;
-            if (s.key == key) return s.position;
-        }
-    }
-
-private:
-    static constexpr size_t slot_count = 256;  // a power of two, well above the routine count
-    static constexpr uint8_t none = 0xFF;
-    static_assert(routine_count < none, "a position fits a slot's byte");
-
-    static constexpr size_t slot_of(const Key &key) {
-        constexpr uint64_t mix = 0x9E3779B97F4A7C15;  // 2^64 divided by the golden ratio
-        const uint64_t h = (key.words[0] ^ (key.words[1] * mix) ^ key.length) * mix;
-        return static_cast<size_t>(h >> 56);
-    }
-
-    struct Slot {
-        Key key;
-        uint8_t position = none;
-    };
-    std::array<Slot, slot_count> slots_{};
-};
-
-constexpr RoutineIndex routine_index;
-
-// Every name is found at its own position, in any case.
-static_assert([] {
-    for (size_t i = 0; i < routine_count; ++i) {
-        Key key;
-        if (key_of(routine_names[i], key) && routine_index.find(key) != i) return false;
-    }
-    Key lower;
-    return key_of("zcolstring", lower) && routine_index.find(lower) == 0;
-}());
 
 // Restores the call under way when a call ends, by return or by exception.
 class Enter {
@@ -271,21 +194,141 @@ private:
     const Frame *outer_;
 };
 
-// Private copies of the strings passed by value, each in exact storage, so that the caller never
-// sees the routine's writes. Made after the arguments are filled in, where a call has any.
+// The rows of routines.def, in its order, which is also that of morv_routines().
+struct Row {
+    std::string_view name;
+    unsigned writes;
+};
+constexpr Row rows[] = {
+#define MORV_ROUTINE(xbase_name, c_name, writes) {#xbase_name, writes},
+#include <morv/routines.def>
+#undef MORV_ROUTINE
+};
+constexpr size_t routine_count = std::size(rows);
+
+// The routine index: the positions of the names in a table of 128 slots, built at compile time,
+// each name at the slot of its hash or the next free one after it. The hash reads the length and
+// three letters, folded to upper case (ASCII: xBase names are), so that a name is found in any
+// case.
+constexpr char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr size_t slot_count = 128;
+constexpr uint8_t empty_slot = 0xFF;
+static_assert(routine_count < slot_count / 2, "the table stays at most half full");
+
+// The slot of a name of at least one byte.
+constexpr size_t slot_of(std::string_view name) {
+    const auto letter = [name](size_t i) { return static_cast<uint8_t>(fold(name[i])); };
+    const size_t n = name.size();
+    return (n + 3u * letter(0) + 5u * letter(n / 2) + 7u * letter(n - 1)) % slot_count;
+}
+
+constexpr auto slots = [] {
+    std::array<uint8_t, slot_count> table{};
+    table.fill(empty_slot);
+    for (size_t i = 0; i < routine_count; ++i) {
+        size_t slot = slot_of(rows[i].name);
+        while (table[slot] != empty_slot) slot = (slot + 1) % slot_count;
+        table[slot] = static_cast<uint8_t>(i);
+    }
+    return table;
+}();
+
+constexpr bool same_name(std::string_view name, std::string_view asked) {
+    return name.size() == asked.size() && std::equal(name.begin(), name.end(), asked.begin(),
+                                                     [](char x, char y) { return x == fold(y); });
+}
+
+// The position of the routine named `name` in any case, or routine_count.
+constexpr size_t position_of(std::string_view name) {
+    if (name.empty()) return routine_count;
+    for (size_t slot = slot_of(name);; slot = (slot + 1) % slot_count) {
+        const uint8_t position = slots[slot];
+        if (position == empty_slot) return routine_count;
+        if (same_name(rows[position].name, name)) return position;
+    }
+}
+
+// routines.def spells every name in upper case, and each once, so that each is found at its own
+// position.
+static_assert([] {
+    for (size_t i = 0; i < routine_count; ++i) {
+        if (!std::ranges::all_of(rows[i].name, [](char c) { return fold(c) == c; })) return false;
+        if (position_of(rows[i].name) != i) return false;
+    }
+    return position_of("zcolstring") == 0;
+}());
+
+// Whether the routine at `entry` of the routine table may write into the string at argument
+// index i: as its row of routines.def marks it; a routine that the table does not list, one of
+// the caller's own (entry null), may write into any.
+bool may_write(const morv_routine *entry, size_t i) {
+    if (entry == nullptr) return true;
+    const unsigned writes = rows[entry - morv_routines(nullptr)].writes;
+    return i < 31 && (writes & MORV_ARG(i + 1)) != 0;
+}
+
+// The entry of the routine table that holds `routine`, or null.
+const morv_routine *entry_of(morv_routine_fn routine) {
+    size_t count = 0;
+    const morv_routine *table = morv_routines(&count);
+    const morv_routine *found = std::find_if(
+        table, table + count, [routine](const morv_routine &r) { return r.fn == routine; });
+    return found != table + count ? found : nullptr;
+}
+
+// The arguments as the routine sees them: true when some are strings passed by value that the
+// routine may write into, whose private copies are still to make. Every other string passed by
+// value is handed over as it is, read only; Harbour's adapter keeps the same rule. `entry` is the
+// routine's entry in the routine table, looked up here where the caller has not given it, and
+// only for a string passed by value.
+inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine,
+                 const morv_routine *entry) {
+    bool entry_known = entry != nullptr, copies = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        Param &p = params[i];
+        p.copied = false;
+        if (Value *variable = args[i].variable()) {
+            Runtime::to_exact_storage(*variable);
+            p.value = variable;
+            p.text = variable->storage();
+            p.flags = static_cast<int>(variable->type()) | MORV_BY_REFERENCE;
+            continue;
+        }
+        const Value &value = args[i].value();
+        p.value = &value;
+        p.flags = static_cast<int>(value.type());
+        if (!value.is_text()) {
+            p.text = nullptr;
+            continue;
+        }
+        // Exact storage, as an Argument keeps a string's; read only unless it is copied.
+        p.text = const_cast<char *>(value.text().data());
+        if (!entry_known) {
+            entry = entry_of(routine);
+            entry_known = true;
+        }
+        p.copied = may_write(entry, i);
+        copies |= p.copied;
+    }
+    return copies;
+}
+
+// Gives each argument that fill marked as copied its private copy, so that the caller never sees
+// the routine's writes.
 void make_copies(Param *params, size_t count) {
     size_t i = 0;
     try {
         for (; i < count; ++i) {
             Param &p = params[i];
-            if ((p.flags & MORV_BY_REFERENCE) != 0 || !p.value->is_text()) continue;
+            if (!p.copied) continue;
             const std::string_view text = p.value->text();
             p.text = new char[text.size() + 1];
             std::memcpy(p.text, text.data(), text.size() + 1);  // the NUL behind is storage too
         }
     } catch (...) {
         while (i-- > 0)
-            if ((params[i].flags & MORV_BY_REFERENCE) == 0) delete[] params[i].text;
+            if (params[i].copied) delete[] params[i].text;
         throw;
     }
 }
@@ -296,7 +339,7 @@ public:
     Copies(const Param *params, size_t count) : params_(params), count_(count) {}
     ~Copies() {
         for (size_t i = 0; i < count_; ++i)
-            if ((params_[i].flags & MORV_BY_REFERENCE) == 0) delete[] params_[i].text;
+            if (params_[i].copied) delete[] params_[i].text;
     }
     Copies(const Copies &) = delete;
     Copies &operator=(const Copies &) = delete;
@@ -306,31 +349,13 @@ private:
     size_t count_;
 };
 
-// The arguments as the routine sees them, filled in: true when some are strings passed by value,
-// whose copies are still to make (their text is null until then).
-inline bool fill(Param *params, std::span<const Argument> args) {
-    bool copies = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const Argument &arg = args[i];
-        if (Value *variable = arg.variable()) {
-            Runtime::to_exact_storage(*variable);
-            params[i] = {variable, variable->storage(),
-                         static_cast<int>(variable->type()) | MORV_BY_REFERENCE};
-        } else {
-            const Value &value = arg.value();
-            params[i] = {&value, nullptr, static_cast<int>(value.type())};
-            copies |= value.is_text();
-        }
-    }
-    return copies;
-}
-
 // A call with its arguments in `params`, room for as many as there are.
-inline Value run(morv_routine_fn routine, std::span<const Argument> args, Param *params) {
+inline Value run(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args,
+                 Param *params) {
     const size_t count = args.size();
     Value result;
     const Frame frame{params, count, &result};
-    if (fill(params, args)) [[unlikely]] {
+    if (fill(params, args, routine, entry)) [[unlikely]] {
         make_copies(params, count);
         Copies copies(params, count);
         Enter enter(frame);
@@ -343,48 +368,36 @@ inline Value run(morv_routine_fn routine, std::span<const Argument> args, Param 
 }
 
 // A call with more arguments than the stack holds.
-[[gnu::noinline]] Value run_long(morv_routine_fn routine, std::span<const Argument> args) {
+[[gnu::noinline]] Value run_long(morv_routine_fn routine, const morv_routine *entry,
+                                 std::span<const Argument> args) {
     std::unique_ptr<Param[]> params(new Param[args.size()]);
-    return run(routine, args, params.get());
+    return run(routine, entry, args, params.get());
 }
 
-// A name longer than any key: no routine of the table is named so, unless one has a name beyond
-// the xBase limit of ten characters; look there, slowly, for such a one.
-[[gnu::noinline, gnu::cold]] const morv_routine *find_long_name(std::string_view name) {
-    size_t count = 0;
-    const morv_routine *table = morv_routines(&count);
-    for (size_t i = 0; i < count; ++i) {
-        std::string_view candidate = table[i].name;
-        if (candidate.size() == name.size() &&
-            std::equal(candidate.begin(), candidate.end(), name.begin(),
-                       [](char x, char y) { return fold(x) == fold(y); }))
-            return &table[i];
-    }
-    return nullptr;
+inline Value call(morv_routine_fn routine, const morv_routine *entry,
+                  std::span<const Argument> args) {
+    // The arguments of the common calls live on the stack.
+    constexpr size_t inline_count = 8;
+    if (args.size() > inline_count) return run_long(routine, entry, args);
+    Param params[inline_count];
+    return run(routine, entry, args, params);
 }
 
 }  // namespace
 
 const morv_routine *find_routine(std::string_view name) {
-    Key key;
-    if (!key_of(name, key)) [[unlikely]]
-        return find_long_name(name);
-    const size_t position = routine_index.find(key);
+    const size_t position = position_of(name);
     return position == routine_count ? nullptr : morv_routines(nullptr) + position;
 }
 
 Value call(morv_routine_fn routine, std::span<const Argument> args) {
-    // The arguments of the common calls live on the stack.
-    constexpr size_t inline_count = 8;
-    if (args.size() > inline_count) return run_long(routine, args);
-    Param params[inline_count];
-    return run(routine, args, params);
+    return call(routine, nullptr, args);
 }
 
 Value call(std::string_view name, std::span<const Argument> args) {
-    const morv_routine *routine = find_routine(name);
-    if (routine == nullptr) throw std::invalid_argument("no routine named " + std::string(name));
-    return call(routine->fn, args);
+    const morv_routine *entry = find_routine(name);
+    if (entry == nullptr) throw std::invalid_argument("no routine named " + std::string(name));
+    return call(entry->fn, entry, args);
 }
 
 }  // namespace morv
@@ -396,28 +409,24 @@ extern "C" {
 int morv_param_count(void) { return static_cast<int>(morv::current->count); }
 
 int morv_param_type(int n) {
-    const morv::Frame *frame = morv::current;
-    const size_t i = morv::index_of(n);
-    return i < frame->count ? frame->params[i].flags : MORV_NIL;
+    const morv::Param *p = morv::param(n);
+    return p != nullptr ? p->flags : MORV_NIL;
 }
 
 char *morv_param_string(int n) {
-    const morv::Frame *frame = morv::current;
-    const size_t i = morv::index_of(n);
-    return i < frame->count ? frame->params[i].text : nullptr;
+    const morv::Param *p = morv::param(n);
+    return p != nullptr ? p->text : nullptr;
 }
 
 size_t morv_param_length(int n) {
-    const morv::Frame *frame = morv::current;
-    const size_t i = morv::index_of(n);
-    return i < frame->count ? frame->params[i].value->size() : 0;  // 0 unless text
+    const morv::Param *p = morv::param(n);
+    return p != nullptr ? p->value->size() : 0;  // 0 unless text
 }
 
 int16_t morv_param_int(int n) {
-    const morv::Frame *frame = morv::current;
-    const size_t i = morv::index_of(n);
-    if (i >= frame->count) return 0;
-    const morv::Value *v = frame->params[i].value;
+    const morv::Param *p = morv::param(n);
+    if (p == nullptr) return 0;
+    const morv::Value *v = p->value;
     if (v->type() != Type::numeric || !std::isfinite(v->number())) return 0;
     // fmod is exact, so even a value far beyond 64 bits keeps its true low 16 bits.
     double low = std::fmod(std::trunc(v->number()), 65536.0);
@@ -425,9 +434,8 @@ int16_t morv_param_int(int n) {
 }
 
 int morv_param_logical(int n) {
-    const morv::Frame *frame = morv::current;
-    const size_t i = morv::index_of(n);
-    return i < frame->count && frame->params[i].value->truth() ? 1 : 0;  // false unless logical
+    const morv::Param *p = morv::param(n);
+    return p != nullptr && p->value->truth() ? 1 : 0;  // false unless logical
 }
 
 void morv_return_nil(void) {}

@@ -2,23 +2,26 @@
 //
 // A routine that works only on the bytes before a string's first NUL would otherwise read the
 // string twice: once to find the NUL, once to do the work. Here it takes the string in blocks of
-// 32 bytes, two 128-bit vectors: a block with no NUL is handed to the routine's step, which does
-// the work on the vectors it already holds; at the first block that holds a NUL (or the few bytes
-// left over at the end) the loop stops and the routine finishes with its plain steps, from that
-// block on. One test a block, taken the same way until the last block, so it is predicted well.
+// two vectors: a block with no NUL is handed to the routine's step, which does the work on the
+// vectors it already holds; at the first block that holds a NUL (or the few bytes left over at
+// the end) the loop stops and the routine finishes with its plain steps, from that block on. One
+// test a block, taken the same way until the last block, so it is predicted well.
 //
-// The vectors are SSE2, which every x86-64 processor runs, so a kernel written with them is one
-// source for both forms that dispatch.h builds: the AVX2 form encodes the same operations in VEX.
-// Elsewhere no block is taken and the plain steps do all the work.
+// A vector is 128 bits with SSE2 (the baseline on x86-64) and 256 bits in the AVX2 form, behind
+// the few operations the kernels use, so that one kernel source serves both. Where SSE2 is not
+// there (32-bit x86 baseline, other processors) no block is taken and the plain steps do all
+// the work.
 #ifndef MORV_SCREEN_BLOCKS_H
 #define MORV_SCREEN_BLOCKS_H
 
 #include <cstdint>
-#include <cstring>
 
-#include "routines/text.h"
+#include "routines/isa.h"
 
-#if defined(__x86_64__)
+#if MORV_AVX2
+#include <immintrin.h>
+#define MORV_SCREEN_BLOCKS 1
+#elif MORV_SSE2
 #include <emmintrin.h>
 #define MORV_SCREEN_BLOCKS 1
 #else
@@ -26,44 +29,86 @@
 #endif
 
 namespace morv::screen {
-
-constexpr int64_t block_bytes = 32;
+inline namespace MORV_FORM {
 
 #if MORV_SCREEN_BLOCKS
-inline __m128i load_vector(const char *p) {
+#if MORV_AVX2
+using Vector = __m256i;
+inline Vector load_vector(const char *p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+inline void store_vector(char *p, Vector v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
+}
+inline Vector zero_vector() { return _mm256_setzero_si256(); }
+inline Vector bytes_of(uint8_t b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+inline Vector cells_of(uint16_t cell) { return _mm256_set1_epi16(static_cast<int16_t>(cell)); }
+inline Vector equal_bytes(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
+inline Vector negative_bytes(Vector v) { return _mm256_cmpgt_epi8(_mm256_setzero_si256(), v); }
+inline Vector and_of(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+inline Vector or_of(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+inline Vector xor_of(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
+// Each cell's first byte moved to its second, 0 in its first.
+inline Vector first_to_second(Vector v) { return _mm256_slli_epi16(v, 8); }
+// Whether a or b holds a 0 byte: the smaller of each pair of bytes is 0 where either is.
+inline bool holds_zero(Vector a, Vector b) {
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) !=
+           0;
+}
+// The bytes of a and b paired into cells, {a[i], b[i]}: those of the first half of the vectors,
+// and of the second. The unpacking works within each 128-bit lane, so the halves are put into
+// lanes of their own first.
+inline Vector pairs_low(Vector a, Vector b) {
+    return _mm256_unpacklo_epi8(_mm256_permute4x64_epi64(a, 0xD8),
+                                _mm256_permute4x64_epi64(b, 0xD8));
+}
+inline Vector pairs_high(Vector a, Vector b) {
+    return _mm256_unpackhi_epi8(_mm256_permute4x64_epi64(a, 0xD8),
+                                _mm256_permute4x64_epi64(b, 0xD8));
+}
+#else
+using Vector = __m128i;
+inline Vector load_vector(const char *p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
-inline void store_vector(char *p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+inline void store_vector(char *p, Vector v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
+inline Vector zero_vector() { return _mm_setzero_si128(); }
+inline Vector bytes_of(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
+inline Vector cells_of(uint16_t cell) { return _mm_set1_epi16(static_cast<int16_t>(cell)); }
+inline Vector equal_bytes(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
+inline Vector negative_bytes(Vector v) { return _mm_cmpgt_epi8(_mm_setzero_si128(), v); }
+inline Vector and_of(Vector a, Vector b) { return _mm_and_si128(a, b); }
+inline Vector or_of(Vector a, Vector b) { return _mm_or_si128(a, b); }
+inline Vector xor_of(Vector a, Vector b) { return _mm_xor_si128(a, b); }
+inline Vector first_to_second(Vector v) { return _mm_slli_epi16(v, 8); }
+inline bool holds_zero(Vector a, Vector b) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
 }
+inline Vector pairs_low(Vector a, Vector b) { return _mm_unpacklo_epi8(a, b); }
+inline Vector pairs_high(Vector a, Vector b) { return _mm_unpackhi_epi8(a, b); }
+#endif
 
-// step(k, low, high) for the blocks of `source` at k = 0, 32, 64, ... while the block holds no
-// NUL and lies wholly within the first `limit` bytes; low and high are its two halves. Gives the
-// offset of the first block not stepped: a multiple of 32 at most limit.
+constexpr int64_t vector_bytes = sizeof(Vector);
+constexpr int64_t block_bytes = 2 * vector_bytes;
+
+// step(k, low, high) for the blocks of `source` at k = 0, block_bytes, ... while the block holds
+// no NUL and lies wholly within the first `limit` bytes; low and high are its two vectors, at k
+// and k + vector_bytes. Gives the offset of the first block not stepped: a multiple of 32 at
+// most limit.
 template <typename Step>
-[[gnu::always_inline]] inline int64_t for_each_block_before_nul(const char *source, int64_t limit,
-                                                                Step step) {
-    const __m128i zero = _mm_setzero_si128();
+MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t limit, Step step) {
     int64_t k = 0;
     for (; k + block_bytes <= limit; k += block_bytes) {
-        const __m128i low = load_vector(source + k);
-        const __m128i high = load_vector(source + k + 16);
-        // The smaller of each pair of bytes is 0 where either is.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(low, high), zero)) != 0) break;
+        const Vector low = load_vector(source + k);
+        const Vector high = load_vector(source + k + vector_bytes);
+        if (holds_zero(low, high)) break;
         step(k, low, high);
     }
     return k;
 }
 #endif
 
-// The offset of the string's first NUL at or after `from` (0 <= from <= size), or its size.
-inline int64_t nul_from(const Text &text, int64_t from) {
-    if (from >= text.size()) return text.size();
-    const void *nul =
-        std::memchr(text.data() + from, '\0', static_cast<size_t>(text.size() - from));
-    return nul == nullptr ? text.size() : static_cast<const char *>(nul) - text.data();
-}
-
+}  // namespace MORV_FORM
 }  // namespace morv::screen
 
 #endif

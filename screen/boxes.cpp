@@ -11,8 +11,8 @@
 #include <morv/routines.h>
 
 #include "routines/text.h"
-#include "screen/dispatch.h"
 #include "screen/image.h"
+#include "screen/kernels.h"
 
 namespace morv::screen {
 namespace {
@@ -42,13 +42,6 @@ void put_cell(const Text &image, int64_t offset, uint8_t character, uint8_t attr
     image.put(offset + 1, attribute);
 }
 
-// The character `character` into n whole cells.
-[[gnu::always_inline]] inline void set_characters(char *cells, int64_t n, uint8_t character) {
-    for_each_cell(n, [cells, character](int64_t i) {
-        store_cell(cells + 2 * i, with_character(load_cell(cells + 2 * i), character));
-    });
-}
-
 // The smallest r with r * step > limit, for step > 0.
 int64_t first_above(int64_t limit, int64_t step) {
     const int64_t floor = limit >= 0 ? limit / step : -((-limit + step - 1) / step);
@@ -65,7 +58,7 @@ void compose_box(const Text &image, const Text &edge, const Text &row_template,
     // cells but one cut off by its end, and the vertical line last.
     const int64_t last_blank = std::min(p - 2, row_template.size() - 1) / 2;  // as a cell
     const int64_t whole = std::clamp<int64_t>(row_template.size() / 2 - 1, 0, last_blank);
-    if (whole > 0) run<set_characters>(row_template.data() + 2, whole, uint8_t{' '});
+    if (whole > 0) kernels().set_characters(row_template.data() + 2, whole, uint8_t{' '});
     for (int64_t c = std::max<int64_t>(whole + 1, 1); c <= last_blank; ++c)
         row_template.put(2 * c, ' ');
     row_template.put(p - 2, corner[vertical]);

@@ -1,235 +1,12 @@
 // In-place removal: ZSTRRCHAR removes every occurrence of a character with a fixed number of
 // characters after it, ZSTRRSTR every span from a two-character marker to its next occurrence.
-// The text keeps its length: spaces make up the end.
+// The text keeps its length: spaces make up the end. The edits are in remove.inl.
 #include "strings/remove.h"
-
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#include <optional>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define MORV_AVX2_SCAN 1
-#endif
 
 #include <morv/host.h>
 #include <morv/routines.h>
 
 #include "routines/text.h"
-
-namespace morv::strings {
-namespace {
-
-// A byte matches a code when, read as a signed byte, it equals it: 196 matches nothing, -60
-// matches 0xC4. The byte that a code matches, when there is one.
-std::optional<char> byte_matching(int code) {
-    if (code < INT8_MIN || code > INT8_MAX) return std::nullopt;
-    return static_cast<char>(static_cast<int8_t>(code));
-}
-
-bool matches(char byte, int code) { return static_cast<int8_t>(byte) == code; }
-
-// The edit as one pass from front to back: each run of bytes kept moves down to the write
-// position once, the bytes removed are skipped. Removing one span at a time, as the steps of
-// the routines say, would move the rest of the text at every removal; the pass sees the same
-// bytes, because the spaces that each removal owes the end stand virtually behind the unread
-// text until `finish` writes them.
-class Writer {
-public:
-    Writer(char *text, int64_t length) : text_(text), length_(length) {}
-
-    int64_t written() const { return written_; }
-
-    // Keeps the bytes from `from` up to `to`, which lie at or after the write position and
-    // before any byte still to be read.
-    void keep(int64_t from, int64_t to) {
-        const int64_t count = to - from;
-        if (count <= 0) return;
-        char *destination = text_ + written_;
-        const char *source = text_ + from;
-        const int64_t chunks = (count + chunk - 1) / chunk * chunk;
-        if (from - written_ >= chunk && count <= short_run && from + chunks <= length_) {
-            // A short run a chunk at a time: with the write position a chunk or more behind,
-            // each chunk lands on bytes already read, and the last, passing the run's end, on
-            // bytes removed, never on the bytes after them. It reads past the run's end too,
-            // within the text.
-            for (int64_t i = 0; i < chunks; i += chunk)
-                std::memcpy(destination + i, source + i, static_cast<size_t>(chunk));
-        } else if (from != written_) {
-            std::memmove(destination, source, static_cast<size_t>(count));
-        }
-        written_ += count;
-    }
-
-    // The spaces owed to the end of the text.
-    void finish() const {
-        if (written_ < length_)
-            std::memset(text_ + written_, ' ', static_cast<size_t>(length_ - written_));
-    }
-
-private:
-    // Runs up to `short_run` bytes are copied here, longer ones by memmove, whose start costs
-    // more than a few chunks.
-    static constexpr int64_t chunk = 32;
-    static constexpr int64_t short_run = 256;
-
-    char *text_;
-    int64_t length_;
-    int64_t written_ = 0;
-};
-
-// Every position of `byte` in [from, end), in order, handed to `visit`, which may rewrite the
-// text before the position it is given. `visit` is taken and given back by value, so that its
-// state stays in registers: the text's bytes, written through a char pointer, could otherwise
-// be any object's.
-template <class Visit>
-Visit scan_portable(const char *text, int64_t from, int64_t end, char byte, Visit visit) {
-    while (from < end) {
-        const void *found = std::memchr(text + from, byte, static_cast<size_t>(end - from));
-        if (found == nullptr) break;
-        const int64_t at = static_cast<const char *>(found) - text;
-        visit(at);
-        from = at + 1;
-    }
-    return visit;
-}
-
-#ifdef MORV_AVX2_SCAN
-// The same, 32 bytes a step: every block is read before `visit` rewrites anything in it, and
-// the next block's address never waits for the bytes found in this one.
-template <class Visit>
-__attribute__((target("avx2"))) Visit scan_avx2(const char *text, int64_t from, int64_t end,
-                                                char byte, Visit visit) {
-    const __m256i pattern = _mm256_set1_epi8(byte);
-    int64_t block = from;
-    for (; block + 32 <= end; block += 32) {
-        // Texts larger than the caches stream in faster when asked for well ahead.
-        __builtin_prefetch(text + block + 2048, 1);
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block));
-        auto hits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, pattern)));
-        for (; hits != 0; hits &= hits - 1) visit(block + std::countr_zero(hits));
-    }
-    return scan_portable(text, block, end, byte, visit);
-}
-#endif
-
-template <class Visit>
-Visit scan(Scan how, const char *text, int64_t from, int64_t end, char byte, Visit visit) {
-#ifdef MORV_AVX2_SCAN
-    if (how == Scan::avx2) return scan_avx2(text, from, end, byte, visit);
-#endif
-    static_cast<void>(how);
-    return scan_portable(text, from, end, byte, visit);
-}
-
-}  // namespace
-
-bool available(Scan scan) {
-    if (scan == Scan::portable) return true;
-#ifdef MORV_AVX2_SCAN
-    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
-    return avx2;
-#else
-    return false;
-#endif
-}
-
-Scan fastest_scan() { return available(Scan::avx2) ? Scan::avx2 : Scan::portable; }
-
-namespace {
-
-// ZSTRRCHAR's edit, given each occurrence of the code's byte in turn.
-struct CharacterRemoval {
-    Writer out;
-    int64_t width;     // the occurrence and the characters it takes
-    int64_t keep = 0;  // the first byte neither kept nor removed yet
-
-    void operator()(int64_t at) {
-        if (at < keep) return;  // one of the characters that an earlier occurrence takes
-        out.keep(keep, at);
-        keep = at + width;
-    }
-};
-
-// ZSTRRSTR's edit, given each byte inside the text that matches code1 (but its last) in turn.
-// The closing marker shares no byte with the opening one.
-struct SpanRemoval {
-    Writer out;
-    const char *text;
-    int code2;
-    int64_t keep = 0;      // the first byte neither kept nor removed yet
-    int64_t opening = -1;  // the opening marker whose closing one is sought
-
-    void operator()(int64_t at) {
-        if (!matches(text[at + 1], code2)) return;
-        if (opening < 0) {
-            if (at >= keep) opening = at;
-        } else if (at >= opening + 2) {
-            out.keep(keep, opening);
-            keep = at + 2;
-            opening = -1;
-        }
-    }
-};
-
-}  // namespace
-
-void remove_characters(char *text, int64_t length, int code, int count, Scan how) {
-    // A count below 0 removes nothing: the removal would take no characters, or move the text
-    // backwards over its own end.
-    if (count < 0 || length <= 0) return;
-    const std::optional<char> byte = byte_matching(code);
-    if (!byte) return;
-    // An occurrence takes `count` characters after it, as many as there are, and the end is made
-    // up with spaces: for a count of 10 or more as well, and for an occurrence too near the end
-    // for its count, which takes the rest of the text with it. The scan ends at the text's end:
-    // the spaces owed behind it are never examined.
-    CharacterRemoval edit = scan(how, text, 0, length, *byte,
-                                 CharacterRemoval{Writer(text, length), int64_t{count} + 1});
-    edit.out.keep(edit.keep, length);
-    edit.out.finish();
-}
-
-void remove_spans(char *text, int64_t length, int code1, int code2, Scan how) {
-    const std::optional<char> first = byte_matching(code1);
-    if (!first || !byte_matching(code2) || length <= 0) return;
-    // Markers wholly inside the text.
-    SpanRemoval edit =
-        scan(how, text, 0, length - 1, *first, SpanRemoval{Writer(text, length), text, code2});
-    Writer &out = edit.out;
-    int64_t keep = edit.keep, opening = edit.opening;
-
-    // A marker at the text's last byte, or among the spaces owed behind it: the byte after the
-    // last is an owed space, or the terminator when nothing has been removed.
-    const int64_t gap = keep - out.written();
-    auto seen = [&](int64_t at) -> char {
-        if (at < length) return text[at];
-        return at < length + gap ? ' ' : '\0';
-    };
-    auto marker_at = [&](int64_t at) {
-        return matches(seen(at), code1) && matches(seen(at + 1), code2);
-    };
-    if (opening < 0 && length - 1 >= keep && marker_at(length - 1)) opening = length - 1;
-    if (opening >= 0) {
-        // The owed spaces all look alike but for the last, before the terminator: the first of
-        // them that the search reaches and the last need a look.
-        const int64_t from = opening + 2, limit = length + gap;
-        for (int64_t at : {length - 1, std::max(from, length), limit - 1}) {
-            if (at >= from && at < limit && marker_at(at)) {
-                out.keep(keep, opening);
-                keep = limit;  // the closing marker ends at or past the text's end
-                break;
-            }
-        }
-    }
-    // Once an opening marker finds no closing one, no later marker can: the rest stays.
-    out.keep(keep, length);
-    out.finish();
-}
-
-}  // namespace morv::strings
 
 extern "C" void morv_zstrrchar(void) {
     morv::Text text = morv::Text::argument(1);
@@ -237,8 +14,7 @@ extern "C" void morv_zstrrchar(void) {
     int16_t count = morv_param_int(3);
     // The text is the bytes before the first NUL, held to the string's storage; nothing behind
     // an embedded NUL is scanned or moved.
-    morv::strings::remove_characters(text.data(), text.text_length(), code, count,
-                                     morv::strings::fastest_scan());
+    morv::strings::removals().remove_characters(text.data(), text.text_length(), code, count);
     morv_return_nil();
 }
 
@@ -246,7 +22,6 @@ extern "C" void morv_zstrrstr(void) {
     morv::Text text = morv::Text::argument(1);
     int16_t code1 = morv_param_int(2);
     int16_t code2 = morv_param_int(3);
-    morv::strings::remove_spans(text.data(), text.text_length(), code1, code2,
-                                morv::strings::fastest_scan());
+    morv::strings::removals().remove_spans(text.data(), text.text_length(), code1, code2);
     morv_return_nil();
 }

@@ -1,5 +1,7 @@
-// remove.h: the removal behind ZSTRRCHAR and ZSTRRSTR, with the scan that finds the bytes to
-// remove chosen by the caller, so that tests can run every scan the processor has.
+// remove.h: the removal behind ZSTRRCHAR and ZSTRRSTR, one form for each instruction set
+// (routines/isa.h): the forms differ in how they search the text for the code's byte, the C
+// library's memchr or 32 bytes at a time with AVX2, and find the same bytes. remove.inl holds
+// the edits, compiled once for each set (remove_baseline.cpp, remove_avx2.cpp).
 #ifndef MORV_STRINGS_REMOVE_H
 #define MORV_STRINGS_REMOVE_H
 
@@ -7,16 +9,18 @@
 
 namespace morv::strings {
 
-// How the text is searched for the code's byte: the C library's memchr, on any processor, or
-// 32 bytes at a time with AVX2. Both find the same bytes; the routines take the fastest.
-enum class Scan { portable, avx2 };
-
-bool available(Scan scan);
-Scan fastest_scan();
-
 // The edits of the text's `length` bytes (those before its first NUL), in place.
-void remove_characters(char *text, int64_t length, int code, int count, Scan scan);
-void remove_spans(char *text, int64_t length, int code1, int code2, Scan scan);
+struct Removals {
+    void (*remove_characters)(char *text, int64_t length, int code, int count);
+    void (*remove_spans)(char *text, int64_t length, int code1, int code2);
+};
+
+// The tables of the forms the build has: avx2_removals is null where it has no AVX2 form.
+extern const Removals baseline_removals;
+extern const Removals *const avx2_removals;
+
+// The forms of the current instruction set.
+const Removals &removals();
 
 }  // namespace morv::strings
 

@@ -10,6 +10,7 @@
 #define MORV_RUNTIME_H
 
 #include <initializer_list>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,8 +38,8 @@ enum class Type : int {
 // character() or memo(), and of every copy, lives in storage of exactly its bytes and one NUL
 // behind them, so that a routine that strays past a string's end is caught by the sanitizers; a
 // call's short text result lives inside the value instead, so that returning it allocates
-// nothing (a call moves it to exact storage before passing the variable by reference). A date,
-// alias or array carries its type only.
+// nothing (it moves to exact storage when it is passed to a call, by value or by reference). A
+// date, alias or array carries its type only.
 class MORV_API Value {
 public:
     Value() = default;  // NIL
@@ -78,6 +79,7 @@ public:
 
 private:
     friend struct Runtime;  // the embedded runtime, which sets results in place
+    friend class Argument;  // which keeps a string passed by value in exact storage
 
     // The longest text kept inside the value, its NUL not counted.
     static constexpr size_t short_capacity = 31;
@@ -85,6 +87,10 @@ private:
     Value(Type type, std::string_view text);
     const char *bytes() const { return heap_ != nullptr ? heap_ : short_; }
     void release();
+    void to_exact_storage() {
+        if (heap_ == nullptr && is_text()) move_to_heap();
+    }
+    void move_to_heap();
 
     Type type_ = Type::nil;
     bool truth_ = false;
@@ -94,11 +100,18 @@ private:
     char short_[short_capacity + 1];  // a short result's text and its NUL, when heap_ is null
 };
 
+// The value as xBase code writes one, for messages and failed tests: NIL, .T., 12, "text" (a
+// quote, a backslash and the bytes outside printable ASCII escaped: "\"", "\\", "\x00"),
+// memo "text"; a date, alias or array as its type alone.
+MORV_API std::ostream &operator<<(std::ostream &out, const Value &value);
+
 // One argument of a call: a value passed by value, or a variable passed by reference, whose
 // storage the routine reads and writes in place.
 class Argument {
 public:
-    Argument(Value value) : value_(std::move(value)) {}  // NOLINT: by value is the common case
+    Argument(Value value) : value_(std::move(value)) {  // NOLINT: by value is the common case
+        value_.to_exact_storage();
+    }
 
     bool by_reference() const { return variable_ != nullptr; }
     const Value &value() const { return variable_ != nullptr ? *variable_ : value_; }
@@ -119,8 +132,10 @@ inline Argument ref(Value &variable) { return Argument(&variable); }
 MORV_API const morv_routine *find_routine(std::string_view name);
 
 // Calls a routine with the arguments and returns its result (NIL when it sets none).
-// By-reference variables see the routine's writes. Throws std::invalid_argument when no
-// routine has that name.
+// By-reference variables see the routine's writes; a string passed by value never changes: it
+// reaches the routine as a private copy where the routine may write it (an argument that its row
+// of routines.def marks, or any string for a routine that the table does not list), as it is
+// elsewhere. Throws std::invalid_argument when no routine has that name.
 MORV_API Value call(std::string_view name, std::span<const Argument> args = {});
 MORV_API Value call(morv_routine_fn routine, std::span<const Argument> args = {});
 inline Value call(std::string_view name, std::initializer_list<Argument> args) {

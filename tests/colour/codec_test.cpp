@@ -2,7 +2,10 @@
 // the colour digits.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "colour_test_support.h"
+#include "testing/load_state.h"
 
 namespace {
 
@@ -37,10 +40,23 @@ TEST(Codec, AtLoadReturnsTheCodeAndChangesNothing) {
     EXPECT_EQ(get("ZEXPLODE"), logical(false)) << "the stored code ends in Y, yet the flag is off";
 }
 
+// What the monochrome decode leaves for any code but the "PA" form.
+const Expected monochrome_defaults = {"W+ /N,N  /W/   ",
+                                      "N  /W,W  /N/   ",
+                                      "N  /W  ,   /   ",
+                                      "W* /N  ,   /   ",
+                                      "W  /N  ,   /   ",
+                                      "W  /N  ,   /   ",
+                                      15,
+                                      112,
+                                      7,
+                                      7,
+                                      7,
+                                      7};
+
 TEST(Codec, MonochromeDecodeSetsTheDefaults) {
     EXPECT_EQ(decode("4>3>10Y"), "4>3>10Y");
-    expect_store({"W+ /N,N  /W/   ", "N  /W,W  /N/   ", "N  /W  ,   /   ", "W* /N  ,   /   ",
-                  "W  /N  ,   /   ", "W  /N  ,   /   ", 15, 112, 7, 7, 7, 7});
+    expect_store(monochrome_defaults);
     EXPECT_EQ(get_text("ZCOLSTRING"), "0?0707Y");
     EXPECT_EQ(get("ZEXPLODE"), logical(true));
 }
@@ -99,33 +115,48 @@ TEST(Codec, PaFormIsRewrittenInPlaceInColourMode) {
     expect_store(pa_decoded);
 }
 
-TEST(Codec, PaFormPassedByValueLeavesTheCallerUnchanged) {
-    set_colour_mode(true);
-    morv::call("ZCOLSTRING", {text("PA1234Y")});
-    EXPECT_EQ(get_text("ZCOLSTRING"), "P11334Y");
-    expect_store(pa_decoded);
-}
+// The "PA" form in monochrome: the defaults, with standard and reverse strings of its own.
+const Expected pa_monochrome = [] {
+    Expected e = monochrome_defaults;
+    e.standard = "N  /N,W  /W/   ";
+    e.reverse = "W  /W,N  /N/   ";
+    return e;
+}();
 
-TEST(Codec, PaFormInMonochromeSelectsItsDefaults) {
-    Value code = text("PA1234Y");
-    decode(code);
-    EXPECT_EQ(code.text(), "PA1234Y") << "never rewritten in monochrome mode";
-    EXPECT_EQ(get_text("ZCOLSTRING"), "007707Y");
-    EXPECT_EQ(get_text("ZCDEFAULT"), "N  /N,W  /W/   ");
-    EXPECT_EQ(get_text("ZCREVERSE"), "W  /W,N  /N/   ");
-    EXPECT_EQ(get_number("ZADEFAULT"), 15);
-}
-
-TEST(Codec, PaFormInMonochromeStoresItsOwnSeventhCharacter) {
-    decode("PA1234N");
-    EXPECT_EQ(get_text("ZCOLSTRING"), "007707N");
-    EXPECT_EQ(get("ZEXPLODE"), logical(false));
-}
-
-TEST(Codec, MonochromeKeepsTheOldSeventhCharacter) {
-    decode("1234567N");
-    EXPECT_EQ(get_text("ZCOLSTRING"), "0?0707Y");
-    EXPECT_EQ(get("ZEXPLODE"), logical(true));
+// One decode from the load state: what the caller's code holds after it, the code stored, the
+// explode flag and the store.
+TEST(Codec, PaFormAndSeventhCharacterFollowTheScreen) {
+    struct Case {
+        bool colour_screen;
+        const char *code;
+        bool by_reference;
+        const char *code_after, *stored;
+        bool explode;
+        const Expected &store;
+        const char *why;
+    } cases[] = {
+        {true, "PA1234Y", false, "PA1234Y", "P11334Y", true, pa_decoded,
+         "passed by value, the caller's code stays as it was"},
+        {false, "PA1234Y", true, "PA1234Y", "007707Y", true, pa_monochrome,
+         "never rewritten in monochrome mode, which selects its defaults"},
+        {false, "PA1234N", true, "PA1234N", "007707N", false, pa_monochrome,
+         "in monochrome mode the PA form stores its own seventh character"},
+        {false, "1234567N", true, "1234567N", "0?0707Y", true, monochrome_defaults,
+         "monochrome mode keeps the old seventh character"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        morv::load_state::restore_load_state();
+        set_colour_mode(c.colour_screen);
+        std::vector<morv::Argument> args;
+        Value code = text(c.code);
+        args.push_back(c.by_reference ? morv::ref(code) : morv::Argument(code));
+        EXPECT_EQ(morv::call("ZCOLSTRING", args), text("4>3>10Y")) << "the code at load";
+        EXPECT_EQ(args[0].value(), text(c.code_after));
+        EXPECT_EQ(get_text("ZCOLSTRING"), c.stored);
+        EXPECT_EQ(get("ZEXPLODE"), logical(c.explode));
+        expect_store(c.store);
+    }
 }
 
 TEST(Codec, DecodeWritesOnlySlots) {

@@ -232,19 +232,25 @@ int main(void) {
                strcmp(long_text.text + length - 3, "C  ") == 0,
            "ZSTRRCHAR removes in place and refills the end with spaces");
 
-    /* A text result of any length is kept whole. */
-    char wide[1000];
-    memset(wide, 'W', sizeof wide - 1);
-    wide[sizeof wide - 1] = '\0';
-    morv_return_string(wide);
-    expect(result.type == MORV_CHARACTER && strcmp(result.text, wide) == 0,
-           "a long result is copied whole");
+    /* A routine's text result, from a buffer of its own, and a number from its table: the arm
+     * code of the cell where a single vertical line crosses a double horizontal one, from the
+     * 3 x 3 cells around it (character and attribute, row by row), and the character for it. */
+    value cells = text(
+        " \x07\xb3\x07 \x07"
+        "\xcd\x07 \x07\xcd\x07"
+        " \x07\xb3\x07 \x07");
+    expect(call("ZCALCGRAPH", 1, (argument[]){{&cells, 0}}) && result_is_text("1212"),
+           "ZCALCGRAPH returns the arm code of the neighbours' strokes");
+    value arms = number(1212);
+    expect(call("QURGG", 1, (argument[]){{&arms, 0}}) && result_is_number(-40),
+           "QURGG returns the junction character, as a signed byte");
 
     release(&result);
     release(&colour);
     release(&code);
     release(&by_value);
     release(&long_text);
+    release(&cells);
     if (failures == 0) printf("own host: %zu routines, all checks passed\n", count);
     return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -254,6 +255,10 @@ TEST(StringsDeathTest, EndWhereTheirStorageEnds) {
     EXPECT_DEATH(morv::call(read_past_end, {morv::ref(variable)}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {morv::ref(result)}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {result}), "heap-buffer-overflow");
+    // A routine of the table reads a string passed by value in the argument's own storage.
+    const Argument moved(morv::call(echo, {Value::character("abc")}));
+    EXPECT_DEATH((void)static_cast<const volatile char *>(moved.value().text().data())[4],
+                 "heap-buffer-overflow");
 }
 #endif
 
@@ -278,6 +283,32 @@ TEST(CopyOperations, FollowTheirByteRules) {
     morv_copy_bounded(inside + 1, inside, 5);
     EXPECT_EQ(std::string(inside, 6), std::string("aaaaaa", 6)) << "d inside s: reads its writes";
     EXPECT_EQ(morv_string_length("ab\0c"), 2u);
+}
+
+TEST(Values, PrintAsXbaseCodeWritesThem) {
+    struct Case {
+        Value value;
+        const char *expected;
+    } cases[] = {
+        {Value(), "NIL"},
+        {Value::logical(true), ".T."},
+        {Value::logical(false), ".F."},
+        {Value::numeric(-40), "-40"},
+        {Value::numeric(2.5), "2.5"},
+        {Value::numeric(1e10), "1e+10"},
+        {Value::character("P11334Y"), "\"P11334Y\""},
+        {Value::character(std::string_view("a\"b\\\0\xB3", 6)), "\"a\\\"b\\\\\\x00\\xB3\""},
+        {Value::memo("m"), "memo \"m\""},
+        {Value::date(), "date"},
+        {Value::alias(), "alias"},
+        {Value::array(), "array"},
+    };
+    for (const Case &c : cases) {
+        std::ostringstream out;
+        out << c.value;
+        EXPECT_EQ(out.str(), c.expected);
+    }
+    EXPECT_EQ(testing::PrintToString(Value::numeric(7)), "7") << "what a failed EXPECT_EQ shows";
 }
 
 TEST(CallByName, IsCaseInsensitiveAndRejectsUnknownNames) {

@@ -115,13 +115,36 @@ Value value_in_terms(std::mt19937 &rng, const std::vector<std::string> &texts, d
     return Value::numeric(rng() % 2 == 0 ? code : small[rng() % small.size()]);
 }
 
-std::string describe(const Row &row, const std::vector<Value> &before, bool colour_screen) {
+// The arguments of one call: every other call in the routines' own terms, the rest anything at
+// all.
+std::vector<Value> random_arguments(std::mt19937 &rng, const std::vector<std::string> &texts,
+                                    int call) {
+    const auto count = static_cast<size_t>(rng() % (max_arguments + 1));
+    const double code = static_cast<unsigned char>(special[rng() % special.size()]);
+    std::vector<Value> values;
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(call % 2 == 0 ? random_value(rng, texts)
+                                       : value_in_terms(rng, texts, code));
+    return values;
+}
+
+// A seed of the routine's own, so that a routine's calls are the same run alone or with all.
+uint32_t seed_of(const Row &row) {
+    uint32_t seed = 20260311u;
+    for (const char *c = row.name; *c != '\0'; ++c)
+        seed = (seed ^ static_cast<uint8_t>(*c)) * 16777619u;
+    return seed;
+}
+
+// The call as xBase code would write it, its strings passed by reference or by value.
+std::string describe(const Row &row, const std::vector<Value> &before, bool colour_screen,
+                     bool by_reference = true) {
     std::string out = std::string(colour_screen ? "on a colour screen, " : "") + row.name + "(";
     for (size_t i = 0; i < before.size(); ++i) {
         const Value &v = before[i];
         if (i > 0) out += ", ";
         if (v.is_text())
-            out += "@(" + std::to_string(v.size()) + " bytes)";
+            out += (by_reference ? "@(" : "(") + std::to_string(v.size()) + " bytes)";
         else if (v.type() == morv::Type::numeric)
             out += std::to_string(v.number());
         else
@@ -134,24 +157,15 @@ class WriteMarks : public testing::TestWithParam<Row> {};
 
 TEST_P(WriteMarks, OnlyMarkedStringsChangeAndEveryMarkIsWritten) {
     const Row &row = GetParam();
-    // A seed of the routine's own, so that a routine's calls are the same run alone or with all.
-    uint32_t seed = 20260311u;
-    for (const char *c = row.name; *c != '\0'; ++c)
-        seed = (seed ^ static_cast<uint8_t>(*c)) * 16777619u;
-    std::mt19937 rng(seed);
+    std::mt19937 rng(seed_of(row));
     const std::vector<std::string> texts = text_pool(rng);
     unsigned observed = 0;
     int failures = 0;
 
     for (int call = 0; call < calls_per_routine && failures < 5; ++call) {
-        const auto count = static_cast<size_t>(rng() % (max_arguments + 1));
-        std::vector<Value> variables, before;
-        // Every other call in the routines' own terms, the rest anything at all.
-        const double code = static_cast<unsigned char>(special[rng() % special.size()]);
-        for (size_t i = 0; i < count; ++i)
-            variables.push_back(call % 2 == 0 ? random_value(rng, texts)
-                                              : value_in_terms(rng, texts, code));
-        before = variables;
+        std::vector<Value> variables = random_arguments(rng, texts, call);
+        const size_t count = variables.size();
+        const std::vector<Value> before = variables;
         std::vector<morv::Argument> arguments;
         for (Value &v : variables)
             arguments.push_back(v.is_text() ? morv::ref(v) : morv::Argument(v));
@@ -190,6 +204,36 @@ TEST_P(WriteMarks, OnlyMarkedStringsChangeAndEveryMarkIsWritten) {
         if ((row.writes & MORV_ARG(position)) != 0 && (observed & MORV_ARG(position)) == 0)
             ADD_FAILURE() << "argument " << position << " is marked as written, yet no call of "
                           << calls_per_routine << " changed it";
+    }
+}
+
+// The runtime copies a string passed by value only where the routine's row marks a write: every
+// string passed by value still reaches the caller unchanged, the routine called by name or
+// through its entry of the table, which the runtime resolves each its own way.
+TEST_P(WriteMarks, StringsPassedByValueReachTheCallerUnchanged) {
+    const Row &row = GetParam();
+    std::mt19937 rng(seed_of(row) + 1);
+    const std::vector<std::string> texts = text_pool(rng);
+    int failures = 0;
+
+    for (int call = 0; call < calls_per_routine / 4 && failures < 5; ++call) {
+        const std::vector<Value> values = random_arguments(rng, texts, call);
+        const std::vector<morv::Argument> arguments(values.begin(), values.end());
+        morv::colour::store = load_state;
+        const bool colour_screen = rng() % 2 == 0;
+        if (colour_screen) morv::call("ZISCOLOR", {Value::logical(true)});
+        if (call % 2 == 0)
+            morv::call(row.name, arguments);
+        else
+            morv::call(row.fn, arguments);
+
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (arguments[i].value() == values[i]) continue;
+            ADD_FAILURE() << "argument " << i + 1 << " passed by value changed in "
+                          << describe(row, values, colour_screen, false)
+                          << (call % 2 == 0 ? ", called by name" : ", called through the table");
+            ++failures;
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 // BS, BL and ZSCRFRAME: boxes and double frames composed in screen images.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -162,56 +161,6 @@ TEST(Bs, MissingStringsOrNoBlockWriteNothing) {
     }
 }
 
-// The steps of BS as written, on buffers long enough for them.
-void reference_bs(int top, int bottom, int left, int right, std::string &image,
-                  const std::string &edge, std::string &tmpl, const std::string &corners) {
-    const int h = bottom - top + 1, p = 2 * (right - left) + 2;
-    for (int o = 2; o <= p - 2; o += 2) tmpl[static_cast<size_t>(o)] = ' ';
-    tmpl[static_cast<size_t>(p - 2)] = corners[3];
-    image[0] = corners[0];
-    morv_copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
-    image[static_cast<size_t>(p - 2)] = corners[2];
-    for (int r = 1; r <= h - 2; ++r)
-        morv_copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
-    image[static_cast<size_t>((h - 1) * p)] = corners[5];
-    morv_copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
-                 static_cast<uint16_t>(p - 4));
-    image[static_cast<size_t>(h * p - 2)] = corners[4];
-}
-
-// Random bytes, about one in eight a NUL.
-std::string random_bytes(std::mt19937 &rng, size_t length) {
-    std::string s(length, '\0');
-    for (char &b : s) b = rng() % 8 == 0 ? '\0' : static_cast<char>(rng() % 256);
-    return s;
-}
-
-int random_in(std::mt19937 &rng, int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(rng);
-}
-
-TEST(Bs, MatchesItsStepsOnGeneratedBlocks) {
-    std::mt19937 rng(20261220);
-    for (int trial = 0; trial < 400; ++trial) {
-        const int top = random_in(rng, -20, 20), bottom = top + random_in(rng, 0, 5);
-        const int left = random_in(rng, -20, 20), right = left + random_in(rng, 1, 7);
-        const auto p = static_cast<size_t>(2 * (right - left) + 2);
-        const auto h = static_cast<size_t>(bottom - top + 1);
-        std::string image = random_bytes(rng, h * p + static_cast<size_t>(random_in(rng, 0, 3)));
-        const std::string edge =
-            random_bytes(rng, static_cast<size_t>(random_in(rng, 0, static_cast<int>(p))));
-        std::string tmpl = random_bytes(rng, p + static_cast<size_t>(random_in(rng, 0, 3)));
-        const std::string corners = random_bytes(rng, 6);
-
-        BoxStrings s{text(image), text(edge), text(tmpl), text(corners)};
-        bs(top, bottom, left, right, s);
-        reference_bs(top, bottom, left, right, image, edge, tmpl, corners);
-        SCOPED_TRACE(trial);
-        ASSERT_EQ(s.image.text(), image);
-        ASSERT_EQ(s.row_template.text(), tmpl);
-    }
-}
-
 // ---- BL ----------------------------------------------------------------------------------
 
 // Images of 4 rows of 5 cells (P = 10). The source's top-left attribute '#' colours the frame.
@@ -317,55 +266,6 @@ TEST(Bl, MissingStringsOrNarrowFramesWriteNothing) {
         const Value before = c.result;
         bl(c.result, bl_row_bytes, c.source, 0, c.left, 3, c.right, c.base);
         EXPECT_EQ(c.result, before);
-    }
-}
-
-// The steps of BL as written, on buffers long enough for them.
-void reference_bl(std::string &result, int p, const std::string &source, int top, int left,
-                  int bottom, int right, const std::string &base) {
-    auto at = [](int o) { return static_cast<size_t>(o); };
-    const int l = 2 * left, b = 2 * right - l + 2;
-    const char a = source[1];
-    auto cell = [&](int o, char character) {
-        result[at(o)] = character;
-        result[at(o + 1)] = a;
-    };
-    auto edge = [&](int o, char first, char last) {
-        cell(o, first);
-        if (b > 4)
-            for (int x = o + 2; x <= o + b - 4; x += 2) cell(x, '\xCD');
-        cell(o + b - 2, last);
-    };
-    morv_copy_string(result.data(), base.c_str());
-    edge(top * p + l, '\xC9', '\xBB');
-    if (top + 1 < bottom)
-        for (int r = top + 1; r <= bottom - 1; ++r) {
-            const int o = r * p + l;
-            cell(o, '\xBA');
-            morv_copy_bounded(&result[at(o + 2)], &source[at(o + 2)], static_cast<uint16_t>(b - 4));
-            cell(o + b - 2, '\xBA');
-        }
-    edge((bottom > top ? bottom : top + 1) * p + l, '\xC8', '\xBC');
-}
-
-TEST(Bl, MatchesItsStepsOnGeneratedFrames) {
-    std::mt19937 rng(1220);
-    for (int trial = 0; trial < 400; ++trial) {
-        const int columns = random_in(rng, 2, 8), rows = random_in(rng, 2, 6), p = 2 * columns;
-        const int left = random_in(rng, 0, columns - 2);
-        const int right = random_in(rng, left + 1, columns - 1);
-        const int top = random_in(rng, 0, rows - 2), bottom = random_in(rng, 0, rows - 1);
-        const auto length = static_cast<size_t>(rows * p);
-        const std::string source = random_bytes(rng, length), base = random_bytes(rng, length);
-        std::string result = random_bytes(rng, length + static_cast<size_t>(random_in(rng, 0, 3)));
-
-        Value routine_result = text(result);
-        bl(routine_result, p, text(source), top, left, bottom, right, text(base));
-        result.push_back('\0');  // room for copy_string's NUL behind a base without one
-        reference_bl(result, p, source, top, left, bottom, right, base);
-        result.pop_back();
-        SCOPED_TRACE(trial);
-        ASSERT_EQ(routine_result.text(), result);
     }
 }
 

@@ -3,6 +3,7 @@
 // positions in and out of range, arguments of other types, and one variable passed twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -10,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include <morv/host.h>
 #include <morv/runtime.h>
 
-#include "screen/dispatch.h"
+#include "routines/isa.h"
+#include "screen/kernels.h"
 #include "screen/strokes.h"
 #include "testing/screen_reference.h"
 
@@ -180,29 +183,47 @@ std::string describe(const Signature &sig, const Call &call) {
     return out + ")";
 }
 
-// The routine and its reference on the same generated calls: the same result, the same bytes
-// in every variable.
+// The routine and its reference on one call: the same result, the same bytes in every variable.
+// Gives the routine's variables afterwards.
+std::vector<Value> check_call(const Signature &sig, const Call &call) {
+    const auto [fast_result, fast_variables] = run(morv::find_routine(sig.routine)->fn, call);
+    const morv_routine_fn reference = morv::screen_reference::find(sig.routine);
+    EXPECT_NE(reference, nullptr);
+    if (reference == nullptr) return fast_variables;
+    const auto [reference_result, reference_variables] = run(reference, call);
+    EXPECT_EQ(fast_result, reference_result) << describe(sig, call);
+    for (size_t v = 0; v < call.variables.size(); ++v)
+        EXPECT_EQ(fast_variables[v], reference_variables[v])
+            << describe(sig, call) << ": variable v" << v;
+    return fast_variables;
+}
+
+// The routine and its reference on the same generated calls.
 void check_routine(const Signature &sig) {
     SCOPED_TRACE(std::string(sig.routine));
-    const morv_routine_fn fast = morv::find_routine(sig.routine)->fn;
-    const morv_routine_fn reference = morv::screen_reference::find(sig.routine);
-    ASSERT_NE(reference, nullptr);
     Generator g(static_cast<uint32_t>(7 + 131 * sig.routine.size() +
                                       static_cast<uint8_t>(sig.routine.back())));
     for (int trial = 0; trial < 3000; ++trial) {
-        const Call call = generate(sig, g);
-        const auto [fast_result, fast_variables] = run(fast, call);
-        const auto [reference_result, reference_variables] = run(reference, call);
-        ASSERT_TRUE(fast_result == reference_result) << describe(sig, call);
-        for (size_t v = 0; v < call.variables.size(); ++v)
-            ASSERT_TRUE(fast_variables[v] == reference_variables[v])
-                << describe(sig, call) << ": variable v" << v;
+        check_call(sig, generate(sig, g));
+        if (::testing::Test::HasFailure()) return;
     }
+}
+
+// On x86 the build compiles the AVX2 and AVX-512 forms, so that a processor with them runs them
+// (a build that lost a unit's flags would run a narrower form and pass every other test).
+TEST(FastPaths, AnX86BuildHasTheWideForms) {
+#if MORV_X86
+    EXPECT_NE(morv::screen::avx2_kernels, nullptr);
+    EXPECT_NE(morv::screen::avx512_kernels, nullptr);
+#else
+    EXPECT_EQ(morv::screen::avx2_kernels, nullptr);
+    EXPECT_EQ(morv::screen::avx512_kernels, nullptr);
+#endif
 }
 
 // Under each instruction set this processor runs: the kernels are built for every one.
 TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
-    using namespace morv::screen;
+    using namespace morv;
     const Isa widest = current_isa();
     for (Isa isa : supported_isas()) {
         SCOPED_TRACE(isa_name(isa));
@@ -212,32 +233,134 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
     use_isa(widest);
 }
 
-// The routines that stop at a string's first NUL take that string in blocks of 32 bytes and
-// finish with their plain steps at the block that holds the NUL. A NUL at every offset of the
-// first blocks (character byte and attribute byte alike), strings of every length around a
-// block's end, and none at all.
+// The box-drawing characters of code page 437 by their Unicode names (less "BOX DRAWINGS "): a
+// statement of their strokes written apart from the library's table and the reference's sets.
+struct NamedBox {
+    uint8_t code;
+    std::string_view name;
+};
+constexpr NamedBox named_boxes[] = {
+    {0xB3, "LIGHT VERTICAL"},                         // │
+    {0xB4, "LIGHT VERTICAL AND LEFT"},                // ┤
+    {0xB5, "VERTICAL SINGLE AND LEFT DOUBLE"},        // ╡
+    {0xB6, "VERTICAL DOUBLE AND LEFT SINGLE"},        // ╢
+    {0xB7, "DOWN DOUBLE AND LEFT SINGLE"},            // ╖
+    {0xB8, "DOWN SINGLE AND LEFT DOUBLE"},            // ╕
+    {0xB9, "DOUBLE VERTICAL AND LEFT"},               // ╣
+    {0xBA, "DOUBLE VERTICAL"},                        // ║
+    {0xBB, "DOUBLE DOWN AND LEFT"},                   // ╗
+    {0xBC, "DOUBLE UP AND LEFT"},                     // ╝
+    {0xBD, "UP DOUBLE AND LEFT SINGLE"},              // ╜
+    {0xBE, "UP SINGLE AND LEFT DOUBLE"},              // ╛
+    {0xBF, "LIGHT DOWN AND LEFT"},                    // ┐
+    {0xC0, "LIGHT UP AND RIGHT"},                     // └
+    {0xC1, "LIGHT UP AND HORIZONTAL"},                // ┴
+    {0xC2, "LIGHT DOWN AND HORIZONTAL"},              // ┬
+    {0xC3, "LIGHT VERTICAL AND RIGHT"},               // ├
+    {0xC4, "LIGHT HORIZONTAL"},                       // ─
+    {0xC5, "LIGHT VERTICAL AND HORIZONTAL"},          // ┼
+    {0xC6, "VERTICAL SINGLE AND RIGHT DOUBLE"},       // ╞
+    {0xC7, "VERTICAL DOUBLE AND RIGHT SINGLE"},       // ╟
+    {0xC8, "DOUBLE UP AND RIGHT"},                    // ╚
+    {0xC9, "DOUBLE DOWN AND RIGHT"},                  // ╔
+    {0xCA, "DOUBLE UP AND HORIZONTAL"},               // ╩
+    {0xCB, "DOUBLE DOWN AND HORIZONTAL"},             // ╦
+    {0xCC, "DOUBLE VERTICAL AND RIGHT"},              // ╠
+    {0xCD, "DOUBLE HORIZONTAL"},                      // ═
+    {0xCE, "DOUBLE VERTICAL AND HORIZONTAL"},         // ╬
+    {0xCF, "UP SINGLE AND HORIZONTAL DOUBLE"},        // ╧
+    {0xD0, "UP DOUBLE AND HORIZONTAL SINGLE"},        // ╨
+    {0xD1, "DOWN SINGLE AND HORIZONTAL DOUBLE"},      // ╤
+    {0xD2, "DOWN DOUBLE AND HORIZONTAL SINGLE"},      // ╥
+    {0xD3, "UP DOUBLE AND RIGHT SINGLE"},             // ╙
+    {0xD4, "UP SINGLE AND RIGHT DOUBLE"},             // ╘
+    {0xD5, "DOWN SINGLE AND RIGHT DOUBLE"},           // ╒
+    {0xD6, "DOWN DOUBLE AND RIGHT SINGLE"},           // ╓
+    {0xD7, "VERTICAL DOUBLE AND HORIZONTAL SINGLE"},  // ╫
+    {0xD8, "VERTICAL SINGLE AND HORIZONTAL DOUBLE"},  // ╪
+    {0xD9, "LIGHT UP AND LEFT"},                      // ┘
+    {0xDA, "LIGHT DOWN AND RIGHT"},                   // ┌
+};
+
+// The stroke on each side (up, right, down, left) that a name gives: "LIGHT DOWN AND RIGHT",
+// "DOUBLE VERTICAL AND LEFT", "DOWN SINGLE AND LEFT DOUBLE". A weight (LIGHT or SINGLE 1, DOUBLE 2)
+// before the first direction holds for every part; one after a direction, for its part.
+std::array<int, 4> strokes_named(std::string_view name) {
+    std::array<int, 4> strokes{};
+    std::vector<std::string_view> words;
+    for (size_t at = 0; at <= name.size();) {
+        const size_t end = std::min(name.find(' ', at), name.size());
+        words.push_back(name.substr(at, end - at));
+        at = end + 1;
+    }
+    const auto weight = [](std::string_view w) {
+        return w == "LIGHT" || w == "SINGLE" ? 1 : w == "DOUBLE" ? 2 : 0;
+    };
+    const int every = weight(words.front());
+    std::vector<int> sides;  // of the part being read
+    const auto close_part = [&](int w) {
+        for (int side : sides) strokes[static_cast<size_t>(side)] = w != 0 ? w : every;
+        sides.clear();
+    };
+    for (std::string_view w : words) {
+        if (w == "UP") sides.push_back(0);
+        if (w == "RIGHT") sides.push_back(1);
+        if (w == "DOWN") sides.push_back(2);
+        if (w == "LEFT") sides.push_back(3);
+        if (w == "VERTICAL") sides.insert(sides.end(), {0, 2});
+        if (w == "HORIZONTAL") sides.insert(sides.end(), {1, 3});
+        if (w == "AND") close_part(0);
+        if (weight(w) != 0 && !sides.empty()) close_part(weight(w));
+    }
+    close_part(0);
+    return strokes;
+}
+
 TEST(FastPaths, StrokeClassifierMatchesTheReferenceOnEveryInput) {
+    // The stroke that faces a neighbour above is the down one, and so on; any other direction
+    // is to the left.
+    std::array<std::array<char, 256>, 4> named{};
+    for (auto &side : named) side.fill('0');
+    for (const NamedBox &box : named_boxes) {
+        const std::array<int, 4> s = strokes_named(box.name);
+        const std::array<int, 4> facing = {s[2], s[3], s[0], s[1]};
+        for (size_t d = 0; d < 4; ++d) named[d][box.code] = static_cast<char>('0' + facing[d]);
+    }
+    ASSERT_EQ(strokes_named("DOWN SINGLE AND LEFT DOUBLE"), (std::array<int, 4>{0, 0, 1, 2}));
+    ASSERT_EQ(strokes_named("DOUBLE VERTICAL AND LEFT"), (std::array<int, 4>{2, 0, 2, 2}));
     for (int direction = -1; direction <= 6; ++direction)
         for (int character = INT16_MIN; character <= INT16_MAX; ++character) {
             const auto c = static_cast<int16_t>(character);
             const auto d = static_cast<int16_t>(direction);
-            ASSERT_EQ(morv::screen::graph_type(c, d),
-                      morv::screen_reference::strokes::graph_type(c, d))
+            const size_t side =
+                direction >= 1 && direction <= 3 ? static_cast<size_t>(direction - 1) : 3;
+            const int got = morv::screen::graph_type(c, d);
+            ASSERT_EQ(got, named[side][static_cast<uint8_t>(c)])
+                << "character " << character << ", direction " << direction;
+            ASSERT_EQ(got, morv::screen_reference::strokes::graph_type(c, d))
                 << "character " << character << ", direction " << direction;
         }
 }
 
+// The routines that stop at a string's first NUL take that string in blocks of 32 bytes and
+// finish with their plain steps at the block that holds the NUL. A NUL at every offset of the
+// first blocks (character byte and attribute byte alike), strings of every length around a
+// block's end, and none at all.
 TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
-    using namespace morv::screen;
+    using namespace morv;
     const Isa widest = current_isa();
     const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
     // Screen-like bytes, none NUL: text, box-drawing and graphics with their attributes.
     const auto screen = [](size_t length, uint32_t seed) {
         std::mt19937 rng(seed);
         std::string s(length, ' ');
-        constexpr std::array<uint8_t, 4> attributes = {0x1E, 0x70, 0x4F, 0x8F};
+        // The attributes that the SSWITCH cases below name among them.
+        constexpr std::array<uint8_t, 20> attributes = {0x1E, 0x70, 0x4F, 0x8F, 0x1F, 0x17, 0x07,
+                                                        0x3E, 0x4E, 0x42, 0x7F, 0xC3, 0x74, 0x79,
+                                                        0x01, 0x10, 0x11, 0x90, 0x91, 0x18};
         for (size_t i = 0; i < length; ++i)
-            s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % 4] : 1 + rng() % 255);
+            s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % attributes.size()]
+                                                : 1 + rng() % 255);
         return s;
     };
     struct Shape {
@@ -273,6 +396,17 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x1E, 0x70, 0x2E, 0x1E, 0x70, 0x2E, 0, 0, 0, 0, 0, 0}},
+                // Six pairs sharing foregrounds, swapped: parted by the bits above the lowest.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x1F, 0x17, 0x17, 0x1F, 0x07, 0x70, 0x70, 0x07, 0x4E, 0x3E, 0x3E, 0x4E}},
+                // Six that no four bits part, but two tables do; six that two tables do not.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x42, 0x1F, 0x1F, 0x7F, 0x7F, 0xC3, 0xC3, 0x74, 0x74, 0x79, 0x79, 0x42}},
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x01, 0x10, 0x10, 0x11, 0x11, 0x90, 0x90, 0x91, 0x91, 0x18, 0x18, 0x01}},
                 {"CA", {0, 1, -1, -1}, {0, 0, 0x1E, 0x4F}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, 3, 0, 0}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, -5, 0, 0}},
@@ -295,63 +429,189 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 };
                 call(morv::find_routine(c.routine)->fn, fast);
                 call(morv::screen_reference::find(c.routine), expected);
-                ASSERT_TRUE(fast[0] == expected[0] && fast[1] == expected[1]);
+                ASSERT_EQ(fast[0], expected[0]);
+                ASSERT_EQ(fast[1], expected[1]);
             }
         }
     }
     use_isa(widest);
 }
 
-// Boxes and frames placed in screens as callers place them: rows that follow each other, frames
-// inside or crossing the screen's edges, sources with and without NULs.
-TEST(FastPaths, BoxesAndFramesOnScreensMatchTheReference) {
-    using namespace morv::screen;
+// ---- BS and BL: one harness, two oracles ----------------------------------------------------
+//
+// Generated calls of BS, BL and ZSCRFRAME in three shapes: boxes and frames placed in screens as
+// callers place them (rows that follow each other, frames inside or crossing the screen's edges,
+// sources with and without NULs), and blocks and frames within the reach of the steps as
+// written, on buffers long enough for them. Every call is checked against the reference; the
+// calls within the steps' reach also against the steps.
+
+// The steps of BS as written, on buffers long enough for them: the second oracle, beside the
+// reference, for the calls within their reach.
+void reference_bs(int top, int bottom, int left, int right, std::string &image,
+                  const std::string &edge, std::string &tmpl, const std::string &corners) {
+    const int h = bottom - top + 1, p = 2 * (right - left) + 2;
+    for (int o = 2; o <= p - 2; o += 2) tmpl[static_cast<size_t>(o)] = ' ';
+    tmpl[static_cast<size_t>(p - 2)] = corners[3];
+    image[0] = corners[0];
+    morv_copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
+    image[static_cast<size_t>(p - 2)] = corners[2];
+    for (int r = 1; r <= h - 2; ++r)
+        morv_copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
+    image[static_cast<size_t>((h - 1) * p)] = corners[5];
+    morv_copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
+                 static_cast<uint16_t>(p - 4));
+    image[static_cast<size_t>(h * p - 2)] = corners[4];
+}
+
+// The steps of BL as written, on buffers long enough for them.
+void reference_bl(std::string &result, int p, const std::string &source, int top, int left,
+                  int bottom, int right, const std::string &base) {
+    auto at = [](int o) { return static_cast<size_t>(o); };
+    const int l = 2 * left, b = 2 * right - l + 2;
+    const char a = source[1];
+    auto cell = [&](int o, char character) {
+        result[at(o)] = character;
+        result[at(o + 1)] = a;
+    };
+    auto edge = [&](int o, char first, char last) {
+        cell(o, first);
+        if (b > 4)
+            for (int x = o + 2; x <= o + b - 4; x += 2) cell(x, '\xCD');
+        cell(o + b - 2, last);
+    };
+    morv_copy_string(result.data(), base.c_str());
+    edge(top * p + l, '\xC9', '\xBB');
+    if (top + 1 < bottom)
+        for (int r = top + 1; r <= bottom - 1; ++r) {
+            const int o = r * p + l;
+            cell(o, '\xBA');
+            morv_copy_bounded(&result[at(o + 2)], &source[at(o + 2)], static_cast<uint16_t>(b - 4));
+            cell(o + b - 2, '\xBA');
+        }
+    edge((bottom > top ? bottom : top + 1) * p + l, '\xC8', '\xBC');
+}
+
+// Random bytes, about one in eight a NUL.
+std::string random_bytes(Generator &g, size_t length) {
+    std::string s(length, '\0');
+    for (char &b : s) b = g.one_in(8) ? '\0' : static_cast<char>(g.below(256));
+    return s;
+}
+
+int random_in(Generator &g, int low, int high) {
+    return low + static_cast<int>(g.below(static_cast<uint32_t>(high - low + 1)));
+}
+
+constexpr Signature bs_signature = {"BS", "NNNNSSSS"}, bl_signature = {"BL", "SNSNNNNS"},
+                    zscrframe_signature = {"ZSCRFRAME", "NNS"};
+
+// A call with the given arguments: each string passed by reference is a variable of its own.
+struct CallBuilder {
+    Call call;
+    CallBuilder &number(int64_t n) {
+        call.variable_of.push_back(-1);
+        call.values.push_back(Value::numeric(static_cast<double>(n)));
+        return *this;
+    }
+    CallBuilder &by_value(const std::string &s) {
+        call.variable_of.push_back(-1);
+        call.values.push_back(Value::character(s));
+        return *this;
+    }
+    CallBuilder &by_reference(const Value &v) {
+        call.variables.push_back(v);
+        call.variable_of.push_back(static_cast<int>(call.variables.size()) - 1);
+        call.values.emplace_back();
+        return *this;
+    }
+};
+
+// BS on a block within the steps' reach: the image and the template as the steps leave them.
+void check_bs_within_the_steps(Generator &g) {
+    const int top = random_in(g, -20, 20), bottom = top + random_in(g, 0, 5);
+    const int left = random_in(g, -20, 20), right = left + random_in(g, 1, 7);
+    const auto p = static_cast<size_t>(2 * (right - left) + 2);
+    const auto h = static_cast<size_t>(bottom - top + 1);
+    std::string image = random_bytes(g, h * p + static_cast<size_t>(random_in(g, 0, 3)));
+    const std::string edge =
+        random_bytes(g, static_cast<size_t>(random_in(g, 0, static_cast<int>(p))));
+    std::string tmpl = random_bytes(g, p + static_cast<size_t>(random_in(g, 0, 3)));
+    const std::string corners = random_bytes(g, 6);
+    CallBuilder b;
+    b.number(top).number(bottom).number(left).number(right);
+    b.by_reference(Value::character(image)).by_value(edge);
+    b.by_reference(Value::character(tmpl)).by_value(corners);
+    const std::vector<Value> after = check_call(bs_signature, b.call);
+    reference_bs(top, bottom, left, right, image, edge, tmpl, corners);
+    ASSERT_EQ(after[0].text(), image) << describe(bs_signature, b.call);
+    ASSERT_EQ(after[1].text(), tmpl) << describe(bs_signature, b.call);
+}
+
+// BL on a frame within the steps' reach: the result as the steps leave it.
+void check_bl_within_the_steps(Generator &g) {
+    const int columns = random_in(g, 2, 8), rows = random_in(g, 2, 6), p = 2 * columns;
+    const int left = random_in(g, 0, columns - 2);
+    const int right = random_in(g, left + 1, columns - 1);
+    const int top = random_in(g, 0, rows - 2), bottom = random_in(g, 0, rows - 1);
+    const auto length = static_cast<size_t>(rows * p);
+    const std::string source = random_bytes(g, length), base = random_bytes(g, length);
+    std::string result = random_bytes(g, length + static_cast<size_t>(random_in(g, 0, 3)));
+    CallBuilder b;
+    b.by_reference(Value::character(result)).number(p).by_value(source);
+    b.number(top).number(left).number(bottom).number(right).by_value(base);
+    const std::vector<Value> after = check_call(bl_signature, b.call);
+    result.push_back('\0');  // room for copy_string's NUL behind a base without one
+    reference_bl(result, p, source, top, left, bottom, right, base);
+    result.pop_back();
+    ASSERT_EQ(after[0].text(), result) << describe(bl_signature, b.call);
+}
+
+// BL, BS and ZSCRFRAME on a screen, the box or frame near its edges half the time.
+void check_on_a_screen(Generator &g) {
+    const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
+    const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
+                         (g.one_in(4) ? g.up_to(5) : 0);
+    const auto screen = [&] {
+        std::string s = g.string();
+        s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
+        return Value::character(s);
+    };
+    const auto near = [&](int64_t edge, int64_t anywhere) {
+        return g.one_in(2) ? edge + g.up_to(3) - 1 : anywhere;
+    };
+    const int64_t top = near(0, g.up_to(rows + 2) - 1);
+    const int64_t left = near(0, g.up_to(columns + 2) - 1);
+    const int64_t bottom = near(rows - 1, top + g.up_to(rows + 1));
+    const int64_t right = near(columns - 1, left + 1 + g.up_to(columns + 1));
+    const int64_t row_bytes = 2 * columns + (g.one_in(3) ? g.up_to(4) : 0);
+    const Value result = screen(), source = screen(), base = screen();
+    const Value corners = Value::character(g.string());
+    CallBuilder bl;
+    bl.by_reference(result).number(row_bytes).by_reference(source).number(top).number(left);
+    bl.number(bottom).number(right).by_reference(base);
+    check_call(bl_signature, bl.call);
+    CallBuilder bs;
+    bs.number(top).number(bottom).number(left).number(right).by_reference(result);
+    bs.by_reference(source).by_reference(base).by_reference(corners);
+    check_call(bs_signature, bs.call);
+    CallBuilder frame;
+    frame.number(rows).number(columns).by_reference(result);
+    check_call(zscrframe_signature, frame.call);
+}
+
+TEST(FastPaths, BoxesAndFramesMatchBothOraclesUnderEveryInstructionSet) {
+    using namespace morv;
     const Isa widest = current_isa();
-    const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
     for (Isa isa : supported_isas()) {
         SCOPED_TRACE(isa_name(isa));
         use_isa(isa);
         Generator g(11);
-        for (int trial = 0; trial < 1500; ++trial) {
-            const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
-            const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
-                                 (g.one_in(4) ? g.up_to(5) : 0);
-            const auto screen = [&] {
-                std::string s = g.string();
-                s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
-                return Value::character(s);
-            };
-            // Half the time at the screen's edges, or one past them.
-            const auto near = [&](int64_t edge, int64_t anywhere) {
-                return g.one_in(2) ? edge + g.up_to(3) - 1 : anywhere;
-            };
-            const int64_t top = near(0, g.up_to(rows + 2) - 1);
-            const int64_t left = near(0, g.up_to(columns + 2) - 1);
-            const int64_t bottom = near(rows - 1, top + g.up_to(rows + 1));
-            const int64_t right = near(columns - 1, left + 1 + g.up_to(columns + 1));
-            const int64_t row_bytes = 2 * columns + (g.one_in(3) ? g.up_to(4) : 0);
-            std::vector<Value> variables = {screen(), screen(), screen(),
-                                            Value::character(g.string())};
-            std::vector<Value> expected = variables;
-            const auto call = [&](morv_routine_fn fn, std::vector<Value> &v,
-                                  std::string_view name) {
-                if (name == "BL")
-                    morv::call(fn,
-                               {morv::ref(v[0]), number(row_bytes), morv::ref(v[1]), number(top),
-                                number(left), number(bottom), number(right), morv::ref(v[2])});
-                else if (name == "BS")
-                    morv::call(
-                        fn, {number(top), number(bottom), number(left), number(right),
-                             morv::ref(v[0]), morv::ref(v[1]), morv::ref(v[2]), morv::ref(v[3])});
-                else
-                    morv::call(fn, {number(rows), number(columns), morv::ref(v[0])});
-            };
-            for (std::string_view name : {"BL", "BS", "ZSCRFRAME"}) {
-                call(morv::find_routine(name)->fn, variables, name);
-                call(morv::screen_reference::find(name), expected, name);
-                for (size_t v = 0; v < variables.size(); ++v)
-                    ASSERT_TRUE(variables[v] == expected[v])
-                        << name << " trial " << trial << ": variable " << v;
+        for (int trial = 0; trial < 1500 && !HasFailure(); ++trial) {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            check_on_a_screen(g);
+            if (trial < 400) {
+                check_bs_within_the_steps(g);
+                check_bl_within_the_steps(g);
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -15,6 +16,7 @@
 
 #include <morv/runtime.h>
 
+#include "routines/isa.h"
 #include "testing/literal_remove.h"
 
 namespace morv::literal {
@@ -23,11 +25,9 @@ void PrintTo(End end, std::ostream *out) {
 }
 }  // namespace morv::literal
 
-namespace morv::strings {
-void PrintTo(Scan scan, std::ostream *out) {
-    *out << (scan == Scan::portable ? "portable" : "avx2");
-}
-}  // namespace morv::strings
+namespace morv {
+void PrintTo(Isa isa, std::ostream *out) { *out << isa_name(isa); }
+}  // namespace morv
 
 namespace {
 
@@ -297,14 +297,18 @@ TEST(Zstrrstr, MatchesTheLiteralStepsOnGeneratedTexts) {
     EXPECT_GT(rules["the steps converge"], 0) << "both codes the space";
 }
 
-// Longer texts through each scan: long enough for the wide scan's blocks and for runs that are
+// Longer texts through each form: long enough for the wide scan's blocks and for runs that are
 // copied a chunk at a time and by memmove, with NULs, markers at both ends, markers next to and
 // overlapping each other, and counts around and beyond the text's length.
-class Scans : public ::testing::TestWithParam<morv::strings::Scan> {
+class Scans : public ::testing::TestWithParam<morv::Isa> {
 protected:
     void SetUp() override {
-        if (!morv::strings::available(GetParam())) GTEST_SKIP() << "the processor lacks it";
+        const auto isas = morv::supported_isas();
+        if (std::find(isas.begin(), isas.end(), GetParam()) == isas.end())
+            GTEST_SKIP() << "the processor lacks it";
+        morv::use_isa(GetParam());
     }
+    void TearDown() override { morv::use_isa(morv::supported_isas().back()); }
 
     // What the scan leaves of `storage`: its text is the bytes before the first NUL.
     template <class Edit>
@@ -360,8 +364,8 @@ TEST_P(Scans, ZstrrcharMatchesTheLiteralSteps) {
                 ASSERT_NE(rule, "the steps leave the text");
                 ASSERT_EQ(edited(start,
                                  [&](char *t, int64_t length) {
-                                     morv::strings::remove_characters(t, length, c.code, n,
-                                                                      GetParam());
+                                     morv::strings::removals().remove_characters(t, length, c.code,
+                                                                                 n);
                                  }),
                           expected)
                     << "code " << c.code << ", n " << n << ", " << rule << ", text \"" << start
@@ -379,7 +383,7 @@ TEST_P(Scans, ZstrrcharMatchesTheLiteralSteps) {
                   expected.begin() + static_cast<ptrdiff_t>(length), ' ');
     EXPECT_EQ(edited(start,
                      [&](char *t, int64_t n) {
-                         morv::strings::remove_characters(t, n, caret, 32767, GetParam());
+                         morv::strings::removals().remove_characters(t, n, caret, 32767);
                      }),
               expected)
         << "the first occurrence takes the rest of the text";
@@ -402,8 +406,8 @@ TEST_P(Scans, ZstrrstrMatchesTheLiteralSteps) {
             ASSERT_NE(rule, "the steps leave the text");
             ASSERT_EQ(edited(start,
                              [&](char *t, int64_t length) {
-                                 morv::strings::remove_spans(t, length, c.code1, c.code2,
-                                                             GetParam());
+                                 morv::strings::removals().remove_spans(t, length, c.code1,
+                                                                        c.code2);
                              }),
                       expected)
                 << "codes " << c.code1 << ", " << c.code2 << ", " << rule << ", text \"" << start
@@ -412,12 +416,17 @@ TEST_P(Scans, ZstrrstrMatchesTheLiteralSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScan, Scans,
-                         ::testing::Values(morv::strings::Scan::portable,
-                                           morv::strings::Scan::avx2),
-                         [](const auto &param_info) {
-                             return param_info.param == morv::strings::Scan::portable ? "portable"
-                                                                                      : "avx2";
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryForm, Scans,
+                         ::testing::Values(morv::Isa::baseline, morv::Isa::avx2, morv::Isa::avx512),
+                         [](const auto &param_info) { return morv::isa_name(param_info.param); });
+
+// On x86 the build compiles an AVX2 form, so that a processor with AVX2 runs it.
+TEST(Removals, AnX86BuildHasTheAvx2Form) {
+#if MORV_X86
+    EXPECT_NE(morv::strings::avx2_removals, nullptr);
+#else
+    EXPECT_EQ(morv::strings::avx2_removals, nullptr);
+#endif
+}
 
 }  // namespace

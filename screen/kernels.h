@@ -1,0 +1,97 @@
+// kernels.h: the screen routines' kernels, the loops over whole cells that take their time, as
+// one table of forms per instruction set (routines/isa.h). The routines decide the bounds and
+// call through the table of the current set; kernels.inl holds the kernels, compiled once for
+// each set (kernels_baseline.cpp, kernels_avx2.cpp, kernels_avx512.cpp).
+#ifndef MORV_SCREEN_KERNELS_H
+#define MORV_SCREEN_KERNELS_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "screen/box_strokes.h"
+
+namespace morv::screen {
+
+// Every byte's replacement under BU: for a box-drawing character with a double stroke, the
+// single-line character with the same arms (up, right, down, left); any other byte itself.
+inline constexpr std::array<uint8_t, 256> single_lookup = [] {
+    const auto single = [](Strokes s) {
+        const auto one = [](uint8_t stroke) { return static_cast<uint8_t>(stroke != 0); };
+        return Strokes{one(s.up), one(s.right), one(s.down), one(s.left)};
+    };
+    std::array<uint8_t, 256> lookup{};
+    for (size_t c = 0; c < lookup.size(); ++c) {
+        lookup[c] = static_cast<uint8_t>(c);
+        if (!is_box_code(static_cast<unsigned>(c))) continue;
+        const int16_t wanted = arm_code(single(strokes_of(static_cast<unsigned>(c))));
+        for (unsigned to = first_box_code; to <= last_box_code; ++to)
+            if (arm_code(strokes_of(to)) == wanted) lookup[c] = static_cast<uint8_t>(to);
+    }
+    return lookup;
+}();
+
+// Each character with a double stroke has its single-line counterpart; the others stay.
+static_assert([] {
+    for (unsigned c = first_box_code; c <= last_box_code; ++c) {
+        const Strokes s = strokes_of(c), to = strokes_of(single_lookup[c]);
+        const bool has_double = s.up == 2 || s.right == 2 || s.down == 2 || s.left == 2;
+        if (has_double == (single_lookup[c] == c)) return false;
+        if (to.up > 1 || to.right > 1 || to.down > 1 || to.left > 1) return false;
+    }
+    return true;
+}());
+
+// SSWITCH's substitutions in cell form: the attribute each matches, and what turns that attribute
+// into its replacement when xor-ed in. Their attributes differ, none is 0, and at most
+// `substitution_pairs` are kept, in the order of the pairs.
+constexpr size_t substitution_pairs = 6;
+struct Substitution {
+    uint16_t attribute;
+    uint16_t flip;
+};
+using Substitutions = std::array<Substitution, substitution_pairs>;
+
+// The forms of one instruction set. A kernel named *_blocks works on the bytes before its source's
+// first NUL, in blocks of 32 bytes up to `limit`, and gives the bytes (or, for a text, the
+// characters) done: a multiple of 32, 0 where the form takes no blocks.
+struct Kernels {
+    // BT: the attribute into n whole cells.
+    void (*set_attributes)(char *cells, int64_t n, uint8_t attribute);
+    // SSWITCH: the first `kept` substitutions over n whole cells, and over blocks.
+    void (*substitute)(char *cells, int64_t n, const Substitutions &subs, size_t kept);
+    int64_t (*substitute_blocks)(char *cells, int64_t limit, const Substitutions &subs,
+                                 size_t kept);
+    // BU: the character bytes of n whole cells turned into single lines.
+    void (*single_lines)(char *cells, int64_t n);
+    // ZSCRTEXT: the text into the character bytes of n whole cells; BS: one character into them.
+    void (*put_characters)(char *cells, const char *text, int64_t n);
+    void (*set_characters)(char *cells, int64_t n, uint8_t character);
+    // CA: n characters of the text into n whole cells, each with the attribute of its kind.
+    void (*put_coloured)(char *cells, const char *text, int64_t n, uint8_t text_attribute,
+                         uint8_t graphics_attribute);
+    int64_t (*put_coloured_blocks)(char *cells, const char *text, int64_t limit,
+                                   uint8_t text_attribute, uint8_t graphics_attribute);
+    // QURSG: the attribute into those of n whole cells that hold a graphics character.
+    void (*colour_graphics)(char *cells, int64_t n, uint8_t attribute);
+    int64_t (*colour_graphics_blocks)(char *cells, int64_t limit, uint8_t attribute);
+    // ZSCRSAY: n characters of the text into n whole cells; a text character takes the
+    // attribute, a graphics one keeps the cell's.
+    void (*say)(char *cells, const char *text, int64_t n, uint8_t text_attribute);
+    int64_t (*say_blocks)(char *cells, const char *text, int64_t limit, uint8_t text_attribute);
+    // ZEXTRACTS: the characters of n whole cells into the text.
+    void (*take_characters)(char *text, const char *cells, int64_t n);
+};
+
+// The tables of the forms the build has: avx2_kernels and avx512_kernels are null where it has
+// no such form.
+extern const Kernels baseline_kernels;
+extern const Kernels *const avx2_kernels;
+extern const Kernels *const avx512_kernels;
+
+// The forms of the current instruction set.
+const Kernels &kernels();
+
+}  // namespace morv::screen
+
+#endif

@@ -1,0 +1,469 @@
+// The screen routines' kernels, compiled once for each instruction set (kernels.h): included
+// only by kernels_baseline.cpp and kernels_avx2.cpp, each of which defines MORV_FORM first and
+// is built with its set's flags. A kernel is a plain loop over whole cells, written once, that
+// the compiler vectorises for the unit's set; a few have vector code of their own.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "routines/isa.h"
+#include "screen/blocks.h"
+#include "screen/cell.h"
+#include "screen/kernels.h"
+
+#if MORV_AVX2
+#include <immintrin.h>
+#endif
+
+namespace morv::screen {
+inline namespace MORV_FORM {
+namespace {
+
+// BT.
+void set_attributes(char *cells, int64_t n, uint8_t attribute) {
+    for_each_cell(n, [cells, attribute](int64_t i) {
+        store_cell(cells + 2 * i, with_attribute(load_cell(cells + 2 * i), attribute));
+    });
+}
+
+// SSWITCH over n whole cells, the attribute of each matched against the first N substitutions,
+// written out one after another (a fold, not a loop) so that the loop over cells is the one
+// vectorised. Their attributes differ, so at most one matches a cell and the order does not count.
+// Each substitution is copied into a value of its own, so that the compiler knows it is not the
+// image.
+template <size_t... J>
+MORV_ALWAYS_INLINE void substitute_each(char *cells, int64_t n, const Substitutions &subs,
+                                        std::index_sequence<J...>) {
+    [cells, n](auto... pairs) {
+        for_each_cell(n, [cells, pairs...](int64_t i) {
+            char *const p = cells + 2 * i;
+            const uint16_t cell = load_cell(p);
+            [[maybe_unused]] const auto attribute = static_cast<uint16_t>(cell & attribute_bits);
+            // A match gives the mask 0xFFFF (0 - 1), no match 0: three operations a pair.
+            const auto flip = static_cast<uint16_t>(
+                (0 | ... | (-static_cast<uint16_t>(attribute == pairs.attribute) & pairs.flip)));
+            store_cell(p, static_cast<uint16_t>(cell ^ flip));
+        });
+    }(subs[J]...);
+}
+template <size_t N>
+void substitute_first(char *cells, int64_t n, const Substitutions &subs) {
+    substitute_each(cells, n, subs, std::make_index_sequence<N>());
+}
+void substitute(char *cells, int64_t n, const Substitutions &subs, size_t kept) {
+    using Form = void (*)(char *, int64_t, const Substitutions &);
+    static constexpr Form first[] = {substitute_first<0>, substitute_first<1>, substitute_first<2>,
+                                     substitute_first<3>, substitute_first<4>, substitute_first<5>,
+                                     substitute_first<6>};
+    first[kept](cells, n, subs);
+}
+
+#if MORV_SCREEN_BLOCKS
+// The same over blocks. Each substitution's byte is compared at every byte of the block; its flip
+// is 0 in the character bytes, so a character equal to it changes nothing.
+struct VectorSubstitution {
+    Vector byte;  // the attribute matched, in every byte
+    Vector flip;  // its flip in every attribute byte, 0 in every character byte
+};
+template <size_t... J>
+MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
+                                                  const Substitutions &subs,
+                                                  std::index_sequence<J...>) {
+    return [cells, limit](auto... pairs) {
+        const auto substituted = [=](Vector v) {
+            Vector flip = zero_vector();
+            ((flip = or_of(flip, and_of(equal_bytes(v, pairs.byte), pairs.flip))), ...);
+            return xor_of(v, flip);
+        };
+        return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
+            store_vector(cells + k, substituted(low));
+            store_vector(cells + k + vector_bytes, substituted(high));
+        });
+    }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs[J].attribute >> attribute_shift)),
+                         cells_of(subs[J].flip)}...);
+}
+template <size_t N>
+int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
+    return substitute_blocks_each(cells, limit, subs, std::make_index_sequence<N>());
+}
+#endif
+
+#if MORV_AVX2 && !MORV_AVX512
+// The AVX2 form looks each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
+// two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
+// over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
+// inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
+// byte. Pairs that share their foregrounds (the low 4 bits) differ in other bits, so a shift or
+// a second table nearly always parts them; where none does, the compares above do the work.
+struct NibbleTable {
+    int shift;
+    std::array<uint8_t, 16> byte, flip;
+};
+struct NibbleTables {
+    std::array<NibbleTable, 2> table;
+    size_t count;  // 1 or 2
+};
+
+constexpr size_t slot_of(uint8_t byte, int shift) { return (byte >> shift) & 0x0F; }
+
+void clear(NibbleTable *t, int shift) {
+    t->shift = shift;
+    for (size_t slot = 0; slot < 16; ++slot) {
+        t->byte[slot] = static_cast<uint8_t>((slot ^ 1) << shift);
+        t->flip[slot] = 0;
+    }
+}
+
+// Each pair into the first table whose slot for it is free, in up to `count` tables with the
+// given shifts; false when a pair finds no free slot.
+bool spread(const Substitutions &subs, size_t kept, const std::array<int, 2> &shifts, size_t count,
+            NibbleTables *tables) {
+    std::array<std::array<bool, 16>, 2> taken{};
+    tables->count = count;
+    for (size_t t = 0; t < count; ++t) clear(&tables->table[t], shifts[t]);
+    for (size_t i = 0; i < kept; ++i) {
+        const auto byte = static_cast<uint8_t>(subs[i].attribute >> attribute_shift);
+        bool placed = false;
+        for (size_t t = 0; t < count && !placed; ++t) {
+            const size_t slot = slot_of(byte, shifts[t]);
+            if (taken[t][slot]) continue;
+            taken[t][slot] = placed = true;
+            tables->table[t].byte[slot] = byte;
+            tables->table[t].flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+        }
+        if (!placed) return false;
+    }
+    return true;
+}
+
+bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+    for (int shift = 0; shift <= 4; ++shift)
+        if (spread(subs, kept, {shift, 0}, 1, tables)) return true;
+    for (int first = 0; first <= 4; ++first)
+        for (int second = 0; second <= 4; ++second)
+            if (spread(subs, kept, {first, second}, 2, tables)) return true;
+    return false;
+}
+
+struct VectorNibbleTable {
+    __m256i byte, flip;
+    __m128i shift;
+};
+VectorNibbleTable vector_table(const NibbleTable &t) {
+    return {_mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.byte.data()))),
+            _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.flip.data()))),
+            _mm_cvtsi32_si128(t.shift)};
+}
+// The flip of each byte of v that its slot's pair matches, 0 elsewhere.
+MORV_ALWAYS_INLINE __m256i nibble_flip(const VectorNibbleTable &t, __m256i low_bits, __m256i v) {
+    const __m256i slot = _mm256_and_si256(_mm256_srl_epi16(v, t.shift), low_bits);
+    const __m256i match = _mm256_cmpeq_epi8(v, _mm256_shuffle_epi8(t.byte, slot));
+    return _mm256_and_si256(_mm256_shuffle_epi8(t.flip, slot), match);
+}
+template <size_t Count>
+int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
+    std::array<VectorNibbleTable, Count> t;
+    for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
+    const __m256i low_bits = _mm256_set1_epi8(0x0F);
+    const __m256i attributes = _mm256_set1_epi16(static_cast<int16_t>(attribute_bits));
+    const __m256i zero = _mm256_setzero_si256();
+    int64_t k = 0;
+    for (; k + 32 <= limit; k += 32) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i v = _mm256_loadu_si256(p);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)) != 0) break;
+        __m256i flip = nibble_flip(t[0], low_bits, v);
+        if constexpr (Count == 2) flip = _mm256_or_si256(flip, nibble_flip(t[1], low_bits, v));
+        _mm256_storeu_si256(p, _mm256_xor_si256(v, _mm256_and_si256(flip, attributes)));
+    }
+    return k;
+}
+#endif
+
+#if MORV_AVX512
+// The AVX-512 form builds every attribute's flip, a table of 256 bytes, and looks up 64 bytes at
+// a time in its two halves (VBMI's two-table permute, by the low 7 bits), the top bit choosing
+// the half; the flips go into the attribute bytes only.
+int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
+    std::array<uint8_t, 256> flips{};
+    for (size_t i = 0; i < kept; ++i)
+        flips[static_cast<uint8_t>(subs[i].attribute >> attribute_shift)] =
+            static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+    const __m512i t0 = _mm512_loadu_si512(flips.data()), t1 = _mm512_loadu_si512(flips.data() + 64),
+                  t2 = _mm512_loadu_si512(flips.data() + 128),
+                  t3 = _mm512_loadu_si512(flips.data() + 192);
+    const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
+    int64_t k = 0;
+    for (; k + 64 <= limit; k += 64) {
+        const __m512i v = _mm512_loadu_si512(cells + k);
+        if (_mm512_test_epi8_mask(v, v) != ~__mmask64{0}) break;  // a NUL
+        const __m512i flip =
+            _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), _mm512_permutex2var_epi8(t0, v, t1),
+                                   _mm512_permutex2var_epi8(t2, v, t3));
+        _mm512_storeu_si512(cells + k,
+                            _mm512_xor_si512(v, _mm512_maskz_mov_epi8(attributes, flip)));
+    }
+    return k;
+}
+#endif
+
+int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
+                          [[maybe_unused]] const Substitutions &subs,
+                          [[maybe_unused]] size_t kept) {
+#if MORV_AVX512
+    return substitute_table(cells, limit, subs, kept);
+#else
+#if MORV_AVX2
+    NibbleTables tables;
+    if (nibble_tables(subs, kept, &tables))
+        return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
+                                 : substitute_nibbles<2>(cells, limit, tables);
+#endif
+#if MORV_SCREEN_BLOCKS
+    using Form = int64_t (*)(char *, int64_t, const Substitutions &);
+    static constexpr Form first[] = {substitute_blocks_first<0>, substitute_blocks_first<1>,
+                                     substitute_blocks_first<2>, substitute_blocks_first<3>,
+                                     substitute_blocks_first<4>, substitute_blocks_first<5>,
+                                     substitute_blocks_first<6>};
+    return first[kept](cells, limit, subs);
+#else
+    return 0;
+#endif
+#endif
+}
+
+// BU, one table lookup a cell.
+void single_lines_portable(char *cells, int64_t n) {
+    for_each_cell(n, [cells](int64_t i) {
+        char *const p = cells + 2 * i;
+        const uint16_t cell = load_cell(p);
+        store_cell(p, with_character(cell, single_lookup[character_of(cell)]));
+    });
+}
+
+#if MORV_AVX2
+// The conversion of BU as an addition to each code from 0xB3 on (mod 256): 0 for single lines
+// and for the codes past the box-drawing range, up to the end of three blocks of 16.
+constexpr std::array<uint8_t, 48> single_deltas = [] {
+    std::array<uint8_t, 48> deltas{};
+    for (size_t i = 0; i < deltas.size(); ++i)
+        deltas[i] =
+            static_cast<uint8_t>(single_lookup[(first_box_code + i) & 0xFF] - (first_box_code + i));
+    return deltas;
+}();
+static_assert(box_codes <= single_deltas.size() && single_deltas.back() == 0);
+
+// The deltas of 32 character codes, each looked up in three tables of 16 by its distance from
+// 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table answers only for
+// its own 16 codes.
+struct SingleTables {
+    __m256i low, middle, high, first, sixteen, select;
+};
+MORV_ALWAYS_INLINE __m256i single_delta(const SingleTables &t, __m256i codes) {
+    __m256i distance = _mm256_sub_epi8(codes, t.first);
+    __m256i delta = _mm256_shuffle_epi8(t.low, _mm256_adds_epu8(distance, t.select));
+    distance = _mm256_sub_epi8(distance, t.sixteen);
+    delta =
+        _mm256_or_si256(delta, _mm256_shuffle_epi8(t.middle, _mm256_adds_epu8(distance, t.select)));
+    distance = _mm256_sub_epi8(distance, t.sixteen);
+    return _mm256_or_si256(delta,
+                           _mm256_shuffle_epi8(t.high, _mm256_adds_epu8(distance, t.select)));
+}
+
+// The same, 64 bytes at a time: the character bytes of two vectors packed into one, so the
+// lookups run once for 32 cells, and the deltas unpacked back into the character bytes. Packing
+// and unpacking both work within each 128-bit lane, so the one undoes the other. Then 32 bytes
+// at a time with the attribute bytes' deltas masked away, then cell by cell.
+void single_lines_avx2(char *cells, int64_t n) {
+    const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.data());
+    const SingleTables tables = {_mm256_broadcastsi128_si256(_mm_loadu_si128(deltas)),
+                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1)),
+                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2)),
+                                 _mm256_set1_epi8(static_cast<char>(first_box_code)),
+                                 _mm256_set1_epi8(16),
+                                 _mm256_set1_epi8(0x70)};
+    const __m256i characters = _mm256_set1_epi16(0x00FF);  // x86 keeps the character first
+    const __m256i zero = _mm256_setzero_si256();
+    const int64_t bytes = 2 * n;
+    int64_t k = 0;
+    for (; k + 64 <= bytes; k += 64) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i a = _mm256_loadu_si256(p);
+        const __m256i b = _mm256_loadu_si256(p + 1);
+        const __m256i codes =
+            _mm256_packus_epi16(_mm256_and_si256(a, characters), _mm256_and_si256(b, characters));
+        const __m256i delta = single_delta(tables, codes);
+        _mm256_storeu_si256(p, _mm256_add_epi8(a, _mm256_unpacklo_epi8(delta, zero)));
+        _mm256_storeu_si256(p + 1, _mm256_add_epi8(b, _mm256_unpackhi_epi8(delta, zero)));
+    }
+    for (; k + 32 <= bytes; k += 32) {
+        auto *const p = reinterpret_cast<__m256i *>(cells + k);
+        const __m256i v = _mm256_loadu_si256(p);
+        const __m256i delta = single_delta(tables, v);
+        _mm256_storeu_si256(p, _mm256_add_epi8(v, _mm256_and_si256(delta, characters)));
+    }
+    single_lines_portable(cells + k, n - k / 2);
+}
+#endif
+
+#if MORV_AVX512
+// The AVX-512 form looks up 64 bytes at a time in the upper half of the table (VBMI's two-table
+// permute, by the low 7 bits), where the box-drawing characters are, and writes the character
+// bytes whose top bit is set; then the AVX2 steps do the rest.
+void single_lines(char *cells, int64_t n) {
+    const __m512i upper = _mm512_loadu_si512(single_lookup.data() + 128),
+                  top = _mm512_loadu_si512(single_lookup.data() + 192);
+    const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
+    const int64_t bytes = 2 * n;
+    int64_t k = 0;
+    for (; k + 64 <= bytes; k += 64) {
+        const __m512i v = _mm512_loadu_si512(cells + k);
+        _mm512_mask_storeu_epi8(cells + k, _mm512_movepi8_mask(v) & characters,
+                                _mm512_permutex2var_epi8(upper, v, top));
+    }
+    single_lines_avx2(cells + k, n - k / 2);
+}
+#elif MORV_AVX2
+void single_lines(char *cells, int64_t n) { single_lines_avx2(cells, n); }
+#else
+void single_lines(char *cells, int64_t n) { single_lines_portable(cells, n); }
+#endif
+
+// ZSCRTEXT.
+void put_characters(char *__restrict cells, const char *__restrict text, int64_t n) {
+    for_each_cell(cells, text, n, [](char *target, const char *source, int64_t i) {
+        store_cell(target + 2 * i,
+                   with_character(load_cell(target + 2 * i), static_cast<uint8_t>(source[i])));
+    });
+}
+
+// BS.
+void set_characters(char *cells, int64_t n, uint8_t character) {
+    for_each_cell(n, [cells, character](int64_t i) {
+        store_cell(cells + 2 * i, with_character(load_cell(cells + 2 * i), character));
+    });
+}
+
+// CA.
+void put_coloured(char *__restrict cells, const char *__restrict text, int64_t n,
+                  uint8_t text_attribute, uint8_t graphics_attribute) {
+    for_each_cell(cells, text, n, [=](char *target, const char *source, int64_t i) {
+        const auto character = static_cast<uint8_t>(source[i]);
+        const uint8_t attribute = character >= 128 ? graphics_attribute : text_attribute;
+        store_cell(target + 2 * i, make_cell(character, attribute));
+    });
+}
+
+// A graphics character is a negative byte: its compare mask picks the graphics attribute, and
+// the characters and attributes interleave into cells.
+int64_t put_coloured_blocks([[maybe_unused]] char *__restrict cells,
+                            [[maybe_unused]] const char *__restrict text,
+                            [[maybe_unused]] int64_t limit, [[maybe_unused]] uint8_t text_attribute,
+                            [[maybe_unused]] uint8_t graphics_attribute) {
+#if MORV_SCREEN_BLOCKS
+    const Vector text_attributes = bytes_of(text_attribute);
+    const Vector flip = bytes_of(static_cast<uint8_t>(text_attribute ^ graphics_attribute));
+    const auto put = [=](char *target, Vector characters) {
+        const Vector attributes = xor_of(text_attributes, and_of(negative_bytes(characters), flip));
+        store_vector(target, pairs_low(characters, attributes));
+        store_vector(target + vector_bytes, pairs_high(characters, attributes));
+    };
+    return for_each_block_before_nul(text, limit, [=](int64_t k, Vector low, Vector high) {
+        put(cells + 2 * k, low);
+        put(cells + 2 * (k + vector_bytes), high);
+    });
+#else
+    return 0;
+#endif
+}
+
+// QURSG.
+void colour_graphics(char *cells, int64_t n, uint8_t attribute) {
+    for_each_cell(n, [=](int64_t i) {
+        const uint16_t cell = load_cell(cells + 2 * i);
+        store_cell(cells + 2 * i, is_graphics_cell(cell) ? with_attribute(cell, attribute) : cell);
+    });
+}
+
+// A graphics character has its top bit set: a negative byte, whose compare mask moved up by 8
+// bits covers the attribute byte of its cell.
+int64_t colour_graphics_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
+                               [[maybe_unused]] uint8_t attribute) {
+#if MORV_SCREEN_BLOCKS
+    const Vector coloured = cells_of(with_attribute(0, attribute));
+    const auto colour = [=](Vector v) {
+        const Vector graphics = first_to_second(negative_bytes(v));
+        return xor_of(v, and_of(xor_of(v, coloured), graphics));
+    };
+    return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
+        store_vector(cells + k, colour(low));
+        store_vector(cells + k + vector_bytes, colour(high));
+    });
+#else
+    return 0;
+#endif
+}
+
+// ZSCRSAY.
+void say(char *__restrict cells, const char *__restrict text, int64_t n, uint8_t text_attribute) {
+    for_each_cell(cells, text, n, [=](char *target, const char *source, int64_t i) {
+        const auto character = static_cast<uint8_t>(source[i]);
+        const uint16_t cell = load_cell(target + 2 * i);
+        store_cell(target + 2 * i, character >= 128 ? with_character(cell, character)
+                                                    : make_cell(character, text_attribute));
+    });
+}
+
+// Each cell is built as a text cell, then takes back its old attribute byte where its character
+// is graphics (a negative byte).
+int64_t say_blocks([[maybe_unused]] char *__restrict cells,
+                   [[maybe_unused]] const char *__restrict text, [[maybe_unused]] int64_t limit,
+                   [[maybe_unused]] uint8_t text_attribute) {
+#if MORV_SCREEN_BLOCKS
+    const Vector zero = zero_vector();
+    const Vector text_attributes = bytes_of(text_attribute);
+    const auto merge = [](char *target, Vector cells_said, Vector kept) {
+        const Vector old = load_vector(target);
+        store_vector(target, xor_of(cells_said, and_of(xor_of(cells_said, old), kept)));
+    };
+    const auto put = [=](char *target, Vector characters) {
+        const Vector graphics = negative_bytes(characters);
+        merge(target, pairs_low(characters, text_attributes), pairs_low(zero, graphics));
+        merge(target + vector_bytes, pairs_high(characters, text_attributes),
+              pairs_high(zero, graphics));
+    };
+    return for_each_block_before_nul(text, limit, [=](int64_t k, Vector low, Vector high) {
+        put(cells + 2 * k, low);
+        put(cells + 2 * (k + vector_bytes), high);
+    });
+#else
+    return 0;
+#endif
+}
+
+// ZEXTRACTS.
+void take_characters(char *__restrict text, const char *__restrict cells, int64_t n) {
+    for_each_cell(
+        n, [=](int64_t i) { text[i] = static_cast<char>(character_of(load_cell(cells + 2 * i))); });
+}
+
+constexpr Kernels forms = {set_attributes,
+                           substitute,
+                           substitute_blocks,
+                           single_lines,
+                           put_characters,
+                           set_characters,
+                           put_coloured,
+                           put_coloured_blocks,
+                           colour_graphics,
+                           colour_graphics_blocks,
+                           say,
+                           say_blocks,
+                           take_characters};
+
+}  // namespace
+}  // namespace MORV_FORM
+}  // namespace morv::screen
