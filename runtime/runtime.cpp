@@ -253,7 +253,8 @@ constexpr size_t position_of(std::string_view name) {
 // position.
 static_assert([] {
     for (size_t i = 0; i < routine_count; ++i) {
-        if (!std::ranges::all_of(rows[i].name, [](char c) { return fold(c) == c; })) return false;
+        const std::string_view name = rows[i].name;
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return fold(c) == c; })) return false;
         if (position_of(rows[i].name) != i) return false;
     }
     return position_of("zcolstring") == 0;
