@@ -5,6 +5,9 @@
 # make test-thread: the view drawing from several threads under ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 # make bench: a Release build of the benchmarks, run; bench/README.md and bench/plot.png.
+# make test-windows: every test for 64- and 32-bit Windows (MinGW-w64), run under wine.
+# make test-cross: every test for i386, s390x (under qemu-user) and clang with libc++;
+# make test-aarch64 and make test-armhf for those two.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -128,9 +131,85 @@ bench: setup-bench
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 bench/report.py $(BENCH_BUILD)/bench bench --repetitions $(BENCH_REPETITIONS)
 
+# Builds for other targets, each in build-<target>: GoogleTest built for the target from Debian's
+# googletest source with the same toolchain (installed into the build tree), then every test
+# with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
+GTEST_SOURCE ?= /usr/src/googletest
+CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
+WINDOWS_PACKAGES = mingw-w64 wine64 wine32:i386 googletest
+CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
+  libstdc++6:i386 libc++-14-dev libc++abi-14-dev
+CROSS_ARM_PACKAGES = googletest qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+
+# $(call cross_test,TARGET,TOOLCHAIN OPTIONS,MORV OPTIONS,ENVIRONMENT): GoogleTest, then morv,
+# for build-TARGET.
+TOOLCHAINS = $(CURDIR)/cmake/toolchains
+define cross_test
+	cmake -S $(GTEST_SOURCE) -B build-$(1)/googletest -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/build-$(1)/googletest/install $(2)
+	cmake --build build-$(1)/googletest -j $(JOBS) --target install
+	cmake -S . -B build-$(1) $(CROSS_FLAGS) \
+	  -DGTest_DIR=$(CURDIR)/build-$(1)/googletest/install/lib/cmake/GTest $(2) $(3) $(CMAKE_FLAGS)
+	cmake --build build-$(1) -j $(JOBS)
+	$(4) ctest --test-dir build-$(1) --output-on-failure --progress -j $(JOBS)
+endef
+
+# The Harbour adapter and its tests for Windows where hbmk2 is on PATH and HB_WIN64_PREFIX or
+# HB_WIN32_PREFIX names a Harbour built for that Windows with MinGW-w64 (.ci/run sets both);
+# elsewhere the Windows tests say that the Harbour tests are skipped.
+HB_WIN64_PREFIX ?=
+HB_WIN32_PREFIX ?=
+windows_harbour = $(if $(and $(shell command -v hbmk2),$(1)),-DMORV_HARBOUR=ON -DHB_INSTALL_PREFIX=$(1),-DMORV_HARBOUR=OFF)
+
+# Wine in a fresh prefix inside the build tree, made before the tests run in parallel; its
+# server is stopped afterwards, so that nothing stays running.
+define windows_test
+	@rm -rf build-$(1)/wine
+	@mkdir -p build-$(1)
+	WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all wineboot -i
+	$(call cross_test,$(1),--toolchain $(TOOLCHAINS)/mingw-$(2).cmake,$(3),\
+	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all) \
+	  || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k; exit 1; }
+	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k
+endef
+
+.PHONY: setup-windows setup-cross setup-cross-arm test-windows test-win64 test-win32 test-cross \
+  test-i386 test-s390x test-libcxx test-aarch64 test-armhf
+setup-windows: setup
+	@dpkg --print-foreign-architectures | grep -qx i386 || \
+	  { echo "adding the i386 architecture for wine32"; dpkg --add-architecture i386; apt-get update -q; }
+	$(call install_missing,$(WINDOWS_PACKAGES))
+setup-cross: setup-windows
+	$(call install_missing,$(CROSS_PACKAGES))
+setup-cross-arm: setup
+	$(call install_missing,$(CROSS_ARM_PACKAGES))
+
+test-windows: test-win64 test-win32
+test-win64: setup-windows
+	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)))
+test-win32: setup-windows
+	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)))
+
+test-cross: test-i386 test-s390x test-libcxx
+test-i386: setup-cross
+	$(call cross_test,i386,--toolchain $(TOOLCHAINS)/linux-i386.cmake)
+test-s390x: setup-cross
+	$(call cross_test,s390x,--toolchain $(TOOLCHAINS)/linux-s390x.cmake)
+test-aarch64: setup-cross-arm
+	$(call cross_test,aarch64,--toolchain $(TOOLCHAINS)/linux-aarch64.cmake)
+test-armhf: setup-cross-arm
+	$(call cross_test,armhf,--toolchain $(TOOLCHAINS)/linux-armhf.cmake)
+# clang with its own C++ library, libc++, GoogleTest included.
+LIBCXX_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+  -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
+test-libcxx: setup-cross setup-clang
+	$(call cross_test,libcxx,$(LIBCXX_FLAGS))
+
 # Every C and C++ source in the project's style (.clang-format).
 format:
 	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-win64 build-win32 \
+	  build-i386 build-s390x build-libcxx build-aarch64 build-armhf

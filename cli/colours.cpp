@@ -25,8 +25,8 @@ std::string printable(std::string_view text) { return morv::view::cp437_to_utf8(
 // `text` (UTF-8) with blanks after it to `width` characters: printf pads by bytes, and a code's
 // character outside ASCII takes two or three.
 std::string padded(std::string text, size_t width) {
-    const size_t characters = static_cast<size_t>(
-        std::ranges::count_if(text, [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
+    const size_t characters = static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
     if (characters < width) text.append(width - characters, ' ');
     return text;
 }

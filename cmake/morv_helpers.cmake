@@ -1,36 +1,99 @@
 # Build helpers shared by every folder: one warning list, one way to add a test or a fuzzer.
 
-set(MORV_WARNINGS
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference
-  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# The warning flags of each compiler, so that MORV_WERROR means the same everywhere: MSVC and
+# clang-cl take MSVC's (/W4, /WX), and /utf-8 since the sources hold UTF-8 literals; GCC and
+# clang take the list below.
+if(MSVC)
+  set(MORV_WARNINGS /W4 /utf-8)
+  set(MORV_C_WARNINGS /W4 /utf-8)
+  set(MORV_WERROR_FLAG /WX)
+else()
+  set(MORV_WARNINGS
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+  set(MORV_C_WARNINGS -Wall -Wextra -Wpedantic)
+  set(MORV_WERROR_FLAG -Werror)
+  # GCC on 32-bit ARM notes every std::pair and the like passed by value, whose passing changed
+  # in GCC 7.1; the whole project and its users build with one compiler, so none of it applies.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(arm|ARM)")
+    list(APPEND MORV_WARNINGS -Wno-psabi)
+  endif()
+endif()
 
 # Every target of the project's own also sees its internal headers (routines/text.h, colour/store.h),
 # included from the top of the tree; the public ones come from include/ through the libraries.
 function(morv_target_defaults target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   set(flags ${MORV_WARNINGS})
+  set(c_flags ${MORV_C_WARNINGS})
   if(MORV_WERROR)
-    list(APPEND flags -Werror)
+    list(APPEND flags ${MORV_WERROR_FLAG})
+    list(APPEND c_flags ${MORV_WERROR_FLAG})
   endif()
   # The C-only flags would warn in C translation units; keep the C++ ones to C++.
   target_compile_options(${target} PRIVATE
-    "$<$<COMPILE_LANGUAGE:CXX>:${flags}>"
-    "$<$<COMPILE_LANGUAGE:C>:-Wall;-Wextra;-Wpedantic;$<$<BOOL:${MORV_WERROR}>:-Werror>>")
+    "$<$<COMPILE_LANGUAGE:CXX>:${flags}>" "$<$<COMPILE_LANGUAGE:C>:${c_flags}>")
+  # MSVC's C runtime warns on fopen, strncpy and the like, in favour of its own _s forms.
+  if(MSVC)
+    target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
+  endif()
 endfunction()
 
-# morv_install(targets...): installs libraries and programs (archives to CMAKE_INSTALL_LIBDIR,
-# programs to CMAKE_INSTALL_BINDIR) into the one export set, morv-targets, that the CMake package
-# is made from (cmake/morv_package.cmake); each becomes morv::<its EXPORT_NAME> there.
+# morv_library_defaults(targets... [VISIBLE]): the libraries, and the object libraries they are
+# made of, as shared libraries where BUILD_SHARED_LIBS makes them so: hidden visibility but for
+# what <morv/export.h>'s MORV_API marks (VISIBLE: everything, for a library whose header marks
+# nothing yet), MORV_BUILDING inside and MORV_SHARED for every user, and the version in the
+# file's name (SOVERSION: before 1.0 each minor release may change the interface).
+function(morv_library_defaults)
+  cmake_parse_arguments(ARG "VISIBLE" "" "" ${ARGN})
+  foreach(target ${ARG_UNPARSED_ARGUMENTS})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "OBJECT_LIBRARY" AND BUILD_SHARED_LIBS)
+      target_compile_definitions(${target} PRIVATE MORV_BUILDING MORV_SHARED)
+    elseif(type STREQUAL "SHARED_LIBRARY")
+      target_compile_definitions(${target} PRIVATE MORV_BUILDING PUBLIC MORV_SHARED)
+      set_target_properties(${target} PROPERTIES
+        VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    else()
+      continue()
+    endif()
+    if(NOT ARG_VISIBLE)
+      set_target_properties(${target} PROPERTIES
+        C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+  endforeach()
+endfunction()
+
+# morv_install(TARGETS targets...): installs libraries (archives to CMAKE_INSTALL_LIBDIR, DLLs to
+# CMAKE_INSTALL_BINDIR) into the one export set, morv-targets, that the CMake package is made
+# from (cmake/morv_package.cmake), each becoming morv::<its EXPORT_NAME> there; and programs to
+# CMAKE_INSTALL_BINDIR outside it, so that a distribution may package a program apart and
+# find_package(morv) still finds every file that it names.
 function(morv_install)
   if(NOT MORV_INSTALL)
     return()
   endif()
-  install(TARGETS ${ARGN} EXPORT morv-targets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  cmake_parse_arguments(ARG "" "" "TARGETS" ${ARGN})
+  foreach(target ${ARG_TARGETS})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    else()
+      install(TARGETS ${target} EXPORT morv-targets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    endif()
+  endforeach()
+endfunction()
+
+# morv_skipped_test(NAME MESSAGE): a test that prints MESSAGE, which ends in "skipped", and
+# reports itself skipped: what could not be tested here, and why.
+function(morv_skipped_test name message)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${message}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
 endfunction()
 
 # morv_add_test(NAME SOURCES... [LIBS libs...])

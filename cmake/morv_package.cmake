@@ -6,8 +6,14 @@ include(CMakePackageConfigHelpers)
 set(MORV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/morv)
 set(MORV_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The whole folder, so that every public header added to it is installed too.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/morv DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The whole folder, so that every public header added to it is installed too; view.h only with
+# the library that it declares.
+set(view_header)
+if(NOT MORV_VIEW)
+  set(view_header PATTERN view.h EXCLUDE)
+endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/morv DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        ${view_header})
 # The routine reference, in share/doc/morv/en.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/en DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -38,11 +44,24 @@ else()
 endif()
 morv_pkgconfig_path(MORV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 morv_pkgconfig_path(MORV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+# A shared library's users compile with MORV_SHARED (<morv/export.h>).
 set(MORV_PC_NAMES morv morv-routines)
+set(MORV_PC_TARGET_morv morv)
+set(MORV_PC_TARGET_morv-routines morv_routines)
 if(MORV_VIEW)
   list(APPEND MORV_PC_NAMES morv-view)
+  set(MORV_PC_TARGET_morv-view morv_view)
+endif()
+set(MORV_PC_VIEW_REQUIRES)
+if(MORV_VIEW_PICTURES)
+  set(MORV_PC_VIEW_REQUIRES "libpng freetype2 fontconfig")
 endif()
 foreach(name ${MORV_PC_NAMES})
+  set(MORV_PC_CFLAGS "")
+  get_target_property(type ${MORV_PC_TARGET_${name}} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(MORV_PC_CFLAGS " -DMORV_SHARED")
+  endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${MORV_PKGCONFIG_DIR})
 endforeach()

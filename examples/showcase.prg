@@ -9,6 +9,8 @@
  * to an image in a variable what SaveScreen() and RestScreen() do to the screen. The morv
  * program's `morv demo` makes the same image with the same calls: change both together. */
 
+#include "fileio.ch"
+
 REQUEST HB_CODEPAGE_UTF8
 
 #define ROW_BYTES  160
@@ -30,13 +32,27 @@ PROCEDURE Main( cOption, cFile )
     * writes each character to a UTF-8 terminal as UTF-8. */
    SetCursor( 0 )
    RestScreen( 0, 0, 24, 79, cImage )
-   IF hb_FIsDevice( hb_GetStdIn() )
+   IF AtATerminal()
       Inkey( 0 )
    ENDIF
    SetPos( 24, 79 )
    OutStd( hb_eol() )
 
    RETURN
+
+/* Whether the input is a terminal, where the showcase waits for a key: a device that cannot be
+ * positioned. The null device is a device too (on Windows hb_FIsDevice() is true for NUL), and
+ * a seek on it succeeds, so that `showcase < NUL` (or `< /dev/null`) ends by itself. */
+STATIC FUNCTION AtATerminal()
+
+   LOCAL hInput := hb_GetStdIn()
+
+   IF ! hb_FIsDevice( hInput )
+      RETURN .F.
+   ENDIF
+   FSeek( hInput, 0, FS_RELATIVE )
+
+   RETURN FError() != 0
 
 STATIC FUNCTION Showcase()
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 namespace {
 
 namespace fs = std::filesystem;
+
+// A path as UTF-8 for messages: its native form is wchar_t on Windows.
+std::string shown(const fs::path &path) {
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
 
 bool hidden(const fs::path &path) { return path.filename().string().starts_with("."); }
 
@@ -34,14 +41,14 @@ bool collect(const fs::path &path, std::vector<fs::path> &files) {
         files.push_back(path);
         return true;
     }
-    std::fprintf(stderr, "replay: no such file or directory: %s\n", path.c_str());
+    std::fprintf(stderr, "replay: no such file or directory: %s\n", shown(path).c_str());
     return false;
 }
 
 int replay(const fs::path &file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "replay: cannot read %s\n", shown(file).c_str());
         return 1;
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -49,7 +56,7 @@ int replay(const fs::path &file) {
     // catches a target that reads past its end.
     auto data = std::make_unique<uint8_t[]>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), data.get());
-    std::fprintf(stderr, "replay: %s (%zu bytes)\n", file.c_str(), bytes.size());
+    std::fprintf(stderr, "replay: %s (%zu bytes)\n", shown(file).c_str(), bytes.size());
     LLVMFuzzerTestOneInput(data.get(), bytes.size());
     return 0;
 }

@@ -46,7 +46,8 @@ constexpr std::array<char32_t, 256> code_points = {
 
 static_assert(code_points[0xC9] == U'╔' && code_points[0x01] == U'☺' && code_points[0x7F] == U'⌂');
 // append_utf8 writes at most three bytes.
-static_assert(std::ranges::all_of(code_points, [](char32_t cp) { return cp < 0x10000; }));
+static_assert(std::all_of(code_points.begin(), code_points.end(),
+                          [](char32_t cp) { return cp < 0x10000; }));
 
 void append_utf8(std::string &out, char32_t cp) {
     if (cp < 0x80) {

@@ -305,7 +305,8 @@ private:
             draw_strokes(*made, box_characters[code - first_box_code].strokes);
         } else if (code >= 0xB0 && code <= 0xB2) {
             draw_shade(*made, code - 0xAF);
-        } else if (const auto block = std::ranges::find(blocks, code, &Block::code);
+        } else if (const auto block = std::find_if(blocks.begin(), blocks.end(),
+                                                   [code](const Block &b) { return b.code == code; });
                    block != blocks.end()) {
             fill(*made, block->x0, block->y0, block->x1, block->y1);
         } else if (cp437_code_point(code) != U' ' && code != 0xFF) {  // 0x00, 0x20, 0xFF blank

@@ -10,6 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <morv/export.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -21,12 +23,12 @@ typedef struct morv_routine {
 } morv_routine;
 
 /* Every routine, in the order of routines.def; *count receives their number when count is not NULL. */
-const morv_routine *morv_routines(size_t *count);
+MORV_API const morv_routine *morv_routines(size_t *count);
 
 /* The argument position n in the `writes` column of routines.def. */
 #define MORV_ARG(n) (1u << (n))
 
-#define MORV_ROUTINE(xbase_name, c_name, writes) void morv_##c_name(void);
+#define MORV_ROUTINE(xbase_name, c_name, writes) MORV_API void morv_##c_name(void);
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 
@@ -41,7 +43,7 @@ typedef struct morv_services {
                              uint16_t length);   /* nonzero when the service reports success */
     uint8_t (*lpt_capture)(uint8_t subfunction); /* status byte, 0 for success */
 } morv_services;
-void morv_set_services(const morv_services *s); /* NULL restores the default */
+MORV_API void morv_set_services(const morv_services *s); /* NULL restores the default */
 
 #ifdef __cplusplus
 }

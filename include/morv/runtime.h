@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <morv/export.h>
 #include <morv/host.h>
 #include <morv/routines.h>
 
@@ -39,7 +40,7 @@ enum class Type : int {
 // call's short text result lives inside the value instead, so that returning it allocates
 // nothing (it moves to exact storage when it is passed to a call, by value or by reference). A
 // date, alias or array carries its type only.
-class Value {
+class MORV_API Value {
 public:
     Value() = default;  // NIL
     Value(const Value &other);
@@ -102,7 +103,7 @@ private:
 // The value as xBase code writes one, for messages and failed tests: NIL, .T., 12, "text" (a
 // quote, a backslash and the bytes outside printable ASCII escaped: "\"", "\\", "\x00"),
 // memo "text"; a date, alias or array as its type alone.
-std::ostream &operator<<(std::ostream &out, const Value &value);
+MORV_API std::ostream &operator<<(std::ostream &out, const Value &value);
 
 // One argument of a call: a value passed by value, or a variable passed by reference, whose
 // storage the routine reads and writes in place.
@@ -128,15 +129,15 @@ private:
 inline Argument ref(Value &variable) { return Argument(&variable); }
 
 // The routine named `name`, whatever its case; nullptr when there is none.
-const morv_routine *find_routine(std::string_view name);
+MORV_API const morv_routine *find_routine(std::string_view name);
 
 // Calls a routine with the arguments and returns its result (NIL when it sets none).
 // By-reference variables see the routine's writes; a string passed by value never changes: it
 // reaches the routine as a private copy where the routine may write it (an argument that its row
 // of routines.def marks, or any string for a routine that the table does not list), as it is
 // elsewhere. Throws std::invalid_argument when no routine has that name.
-Value call(std::string_view name, std::span<const Argument> args = {});
-Value call(morv_routine_fn routine, std::span<const Argument> args = {});
+MORV_API Value call(std::string_view name, std::span<const Argument> args = {});
+MORV_API Value call(morv_routine_fn routine, std::span<const Argument> args = {});
 inline Value call(std::string_view name, std::initializer_list<Argument> args) {
     return call(name, std::span<const Argument>(args.begin(), args.size()));
 }

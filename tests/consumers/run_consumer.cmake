@@ -1,28 +1,19 @@
 # Configures, builds and runs a consumer project:
-#   cmake -DSOURCE=dir -DBINARY=dir -P run_consumer.cmake [configure options...]
+#   cmake -DSOURCE=dir -DBINARY=dir -DSETTINGS=file [-DSHARED=dir] -P run_consumer.cmake [options...]
+# with the compilers, flags and emulator of SETTINGS (tests/consumers/CMakeLists.txt) and the
+# configure options after the script; the projects put their programs in bin/. SHARED is where
+# the programs find the installed shared libraries (a cross build's programs get no run path to
+# the staging prefix, and Windows has none).
 # The build folder is kept between runs, so that a second run only rebuilds what changed.
-set(options)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(found_script)
-    list(APPEND options "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} MATCHES "run_consumer\\.cmake$")
-    set(found_script TRUE)
-  endif()
-endforeach()
+include(${SETTINGS})
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+morv_arguments_after(extra run_consumer.cmake)
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}): ${ARGN}")
-  endif()
-endfunction()
-
-run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${options})
-run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 2)
-run("the C++ consumer" ${BINARY}/consumer)
-run("the C host" ${BINARY}/own_host)
-run("the README's runtime example" ${BINARY}/readme_runtime)
-if(EXISTS ${BINARY}/readme_view)
-  run("the README's view example" ${BINARY}/readme_view)
+morv_run("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${OPTIONS} ${extra})
+morv_run("building the consumer" ${CMAKE_COMMAND} --build ${BINARY} --parallel 4)
+morv_run_program("the C++ consumer" ${BINARY}/bin/consumer${SUFFIX})
+morv_run_program("the C host" ${BINARY}/bin/own_host${SUFFIX})
+morv_run_program("the README's runtime example" ${BINARY}/bin/readme_runtime${SUFFIX})
+if(EXISTS ${BINARY}/bin/readme_view${SUFFIX})
+  morv_run_program("the README's view example" ${BINARY}/bin/readme_view${SUFFIX})
 endif()

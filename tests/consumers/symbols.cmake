@@ -1,15 +1,9 @@
 # Fails when a library defines a global C symbol without the morv_ prefix, which could collide
 # with a program's own (C++ symbols are mangled with their namespace; weak ones are the
-# compiler's):   cmake -DNM=nm -P symbols.cmake LIBRARY...
-math(EXPR last "${CMAKE_ARGC} - 1")
-set(libraries)
-foreach(i RANGE ${last})
-  if(found_script)
-    list(APPEND libraries "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} MATCHES "symbols\\.cmake$")
-    set(found_script TRUE)
-  endif()
-endforeach()
+# compiler's):   cmake -DNM=nm -DSYSTEM=name -DPOINTER_SIZE=n -P symbols.cmake LIBRARY...
+# SYSTEM and POINTER_SIZE are the target's (CMAKE_SYSTEM_NAME, CMAKE_SIZEOF_VOID_P).
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+morv_arguments_after(libraries symbols.cmake)
 
 set(stray)
 foreach(library ${libraries})
@@ -21,6 +15,15 @@ foreach(library ${libraries})
   string(REGEX MATCHALL "[0-9a-f]+ [A-UX-Z] [^\n]+" symbols "${listing}")
   foreach(line ${symbols})
     string(REGEX REPLACE "^[0-9a-f]+ . " "" name "${line}")
+    # 32-bit Windows prefixes every C name with an underscore.
+    if(SYSTEM STREQUAL "Windows" AND POINTER_SIZE EQUAL 4 AND name MATCHES "^_(.*)")
+      set(name "${CMAKE_MATCH_1}")
+    endif()
+    # The compiler's own: MinGW's .refptr.NAME, a link-once pointer to NAME, which is defined
+    # elsewhere (or checked where it is defined); i386's __x86.get_pc_thunk.REG, hidden helpers.
+    if(name MATCHES "^(\\.refptr\\.|__x86\\.get_pc_thunk\\.)")
+      continue()
+    endif()
     if(NOT name MATCHES "^(morv_|_Z)")
       list(APPEND stray "${library}: ${name}")
     endif()

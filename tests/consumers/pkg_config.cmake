@@ -1,0 +1,76 @@
+# A consumer of an installed morv through pkg-config, built as a user builds it by hand:
+#   cmake -DLIBDIR=prefix/lib -DPREFIX=prefix -DOUT=dir -DSETTINGS=file -P pkg_config.cmake
+# with the compilers, flags and emulator of SETTINGS. Says "pkg-config is not installed" (the
+# test is then skipped) where there is none.
+include(${SETTINGS})
+include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
+# A shared library's users find it where it was installed (DLLs go to bin/ on Windows).
+set(SHARED ${LIBDIR})
+if(SUFFIX STREQUAL ".exe")
+  set(SHARED ${PREFIX}/bin)
+endif()
+# MinGW's -static (which the toolchain file gives every program) finds no DLL's import library:
+# a program linked against the DLLs by hand links MinGW's runtime as DLLs, found beside the
+# compiler.
+if(EXISTS ${LIBDIR}/libmorv.dll.a)
+  string(REGEX REPLACE "(^| )-static( |$)" " " LDFLAGS "${LDFLAGS}")
+  foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CXX} -print-file-name=${dll} OUTPUT_VARIABLE path
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(dir "${path}" DIRECTORY)
+    string(APPEND SHARED ";${dir}")
+  endforeach()
+endif()
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(NOT PKG_CONFIG)
+  message("pkg-config is not installed: nothing to test")
+  return()
+endif()
+set(ENV{PKG_CONFIG_PATH} ${LIBDIR}/pkgconfig)
+# A cross build: only the installed tree's files, none of the machine's own.
+if(CROSSCOMPILING)
+  set(ENV{PKG_CONFIG_LIBDIR} ${LIBDIR}/pkgconfig)
+endif()
+file(MAKE_DIRECTORY ${OUT})
+
+function(pkg_config out)
+  execute_process(COMMAND ${PKG_CONFIG} ${ARGN} OUTPUT_VARIABLE words RESULT_VARIABLE status
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PKG_CONFIG} ${ARGN} failed (${status})")
+  endif()
+  separate_arguments(words UNIX_COMMAND "${words}")
+  set(${out} ${words} PARENT_SCOPE)
+endfunction()
+foreach(name CFLAGS CXXFLAGS LDFLAGS)
+  separate_arguments(${name} UNIX_COMMAND "${${name}}")
+endforeach()
+set(here ${CMAKE_CURRENT_LIST_DIR})
+
+pkg_config(morv --cflags --libs morv)
+morv_run("building the C++ consumer" ${CXX} -std=c++20 ${CXXFLAGS} -o ${OUT}/consumer${SUFFIX}
+         ${here}/consumer.cpp ${morv} ${LDFLAGS})
+# The routines are C++ behind a C interface: the host is compiled as C and linked by the C++
+# compiler, which brings the C++ runtime that the library may need (a sanitized one does).
+pkg_config(cflags --cflags morv-routines)
+pkg_config(libs --libs morv-routines)
+morv_run("compiling the C host" ${CC} ${CFLAGS} -c -o ${OUT}/own_host.o
+         ${here}/../host/own_host_test.c ${cflags})
+morv_run("linking the C host" ${CXX} ${CXXFLAGS} -o ${OUT}/own_host${SUFFIX} ${OUT}/own_host.o ${libs}
+         ${LDFLAGS} -lm)
+
+# The README's examples, as they stand there.
+morv_run("building the README's runtime example" ${CXX} -std=c++20 ${CXXFLAGS}
+         -o ${OUT}/readme_runtime${SUFFIX} ${README_EXAMPLES}/readme_runtime.cpp ${morv} ${LDFLAGS})
+if(WITH_VIEW)
+  pkg_config(view --cflags --libs morv-view)
+  morv_run("building the README's view example" ${CXX} -std=c++20 ${CXXFLAGS}
+           -o ${OUT}/readme_view${SUFFIX} ${README_EXAMPLES}/readme_view.cpp ${view} ${LDFLAGS})
+endif()
+
+morv_run_program("the C++ consumer" ${OUT}/consumer${SUFFIX})
+morv_run_program("the C host" ${OUT}/own_host${SUFFIX})
+morv_run_program("the README's runtime example" ${OUT}/readme_runtime${SUFFIX})
+if(WITH_VIEW)
+  morv_run_program("the README's view example" ${OUT}/readme_view${SUFFIX})
+endif()
