@@ -48,6 +48,23 @@ fs::path through_links(fs::path path) {
     return path;
 }
 
+// On Windows a reserved device name (NUL, CON, PRN, AUX, COM1-COM9, LPT1-LPT9), in any folder and
+// with any extension, names a device, as does a path under \\.\; the file system reports no file
+// there, so the name itself says that it is opened, not replaced.
+bool names_windows_device([[maybe_unused]] const fs::path &path) {
+#if defined(_WIN32)
+    if (path.native().rfind(L"\\\\.\\", 0) == 0) return true;
+    std::wstring stem = path.stem().native();
+    for (wchar_t &c : stem)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    if (stem == L"NUL" || stem == L"CON" || stem == L"PRN" || stem == L"AUX") return true;
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+           stem[3] >= L'1' && stem[3] <= L'9';
+#else
+    return false;
+#endif
+}
+
 // Opens and writes a file that is not replaced: a device, a FIFO. The cause of a failure; empty
 // for none.
 std::string write_through(const fs::path &path, std::string_view bytes) {
@@ -138,7 +155,9 @@ bool write_file(const std::string &path, std::string_view bytes, std::string &er
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);  // of what the links lead to
     std::string failure;
-    if (ec && ec != std::errc::no_such_file_or_directory) {
+    if (names_windows_device(path)) {
+        failure = write_through(path, bytes);
+    } else if (ec && ec != std::errc::no_such_file_or_directory) {
         failure = cause(ec.value());
     } else if (fs::exists(status) && !fs::is_regular_file(status)) {
         failure = write_through(path, bytes);  // /dev/stdout to a pipe too
