@@ -19,7 +19,8 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("morv_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("morv_files_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -27,7 +28,8 @@ protected:
 
     static std::string contents(const fs::path &path) {
         std::string bytes(static_cast<size_t>(fs::file_size(path)), '\0');
-        std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ifstream(path, std::ios::binary)
+            .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return bytes;
     }
 
