@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -17,12 +18,14 @@ namespace {
 
 class Files : public ::testing::Test {
 protected:
+    // A folder of this test's own: CTest runs each case alone and the whole program at once, in
+    // processes side by side, so the name is drawn at random, never one that is there.
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("morv_files_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        std::random_device random;
+        do {
+            dir = fs::temp_directory_path() /
+                  ("morv_files_" + std::to_string(random()) + "_" + std::to_string(random()));
+        } while (!fs::create_directory(dir));
     }
     void TearDown() override { fs::remove_all(dir); }
 
