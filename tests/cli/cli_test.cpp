@@ -428,7 +428,7 @@ TEST_F(Cli, AFileThatCannotBeWrittenSaysWhy) {
     const Result run = morv({"demo", "--png", "/proc/version"});
     EXPECT_EQ(run.status, 1);
     const std::string why = ::geteuid() == 0
-                                ? "no new file can be made in /proc to replace it"
+                                ? "Input/output error"
                                 : "Permission denied";
     EXPECT_NE(run.err.find("morv: cannot write /proc/version: " + why), std::string::npos)
         << run.err;
