@@ -1,5 +1,5 @@
 // The morv program's output files, on every system it builds for: the bytes written are the bytes
-// read back (binary mode: 0x1A, CR and LF untouched), a file is replaced whole, and a device is
+// read back (binary mode: 0x1A, CR and LF untouched), a file is written over whole, and a device is
 // written through, never replaced.
 #include "cli/files.h"
 
