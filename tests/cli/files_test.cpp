@@ -62,6 +62,19 @@ TEST_F(Files, AFileIsReplacedWholeAndNothingIsLeftBeside) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(Files, AFileWithASecondNameIsWrittenInPlace) {
+    // Written over, not replaced: both names still lead to the one file, longer or shorter.
+    const fs::path path = dir / "out.png", second = dir / "second.png";
+    std::string error;
+    ASSERT_TRUE(morv::cli::write_file(path.string(), std::string(3000, 'a'), error)) << error;
+    fs::create_hard_link(path, second);
+    for (const std::string &bytes : {std::string(9000, 'b'), "c"s}) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(morv::cli::write_file(path.string(), bytes, error)) << error;
+        EXPECT_EQ(contents(second), bytes);
+    }
+}
+
 TEST_F(Files, TheNullDeviceIsWrittenNotReplaced) {
 #if defined(_WIN32)
     const std::string device = "NUL";  // a name that the file system knows no file by
