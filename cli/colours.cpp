@@ -115,8 +115,8 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
         const std::string shown =
             i < decoded.size() ? "'" + printable(decoded.substr(i, 1)) + "'" : "end";
         char line[200];
-        std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(), digit,
-                      std::string(colour_name(digit)).c_str(), digit_uses[i]);
+        std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(),
+                      digit, std::string(colour_name(digit)).c_str(), digit_uses[i]);
         out += line;
     }
     const std::string seventh =

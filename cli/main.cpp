@@ -20,6 +20,7 @@
 #include "cli/colours.h"
 #include "cli/files.h"
 #include "cli/showcase.h"
+#include "cli/terminal.h"
 
 namespace {
 
@@ -149,6 +150,26 @@ int print(const std::string &text) {
     return morv::cli::write_standard_output(text, error) ? 0 : complain(error, failed);
 }
 
+// The showcase's rows at a terminal that holds them all: on its alternate screen until a key,
+// as a full-screen program shows them, so that none scrolls out of view. Elsewhere (a pipe, a
+// file, input that is no terminal to give a key, a terminal too small) they are printed.
+int paint_showcase(const std::string &rows) {
+    if (morv::cli::can_hold_screen()) {
+        const morv::cli::TerminalSize size = morv::cli::terminal_size();
+        if (size.columns >= morv::cli::showcase_width && size.rows >= morv::cli::showcase_rows) {
+            std::string error;
+            return morv::cli::hold_screen(rows, error) ? 0 : complain(error, failed);
+        }
+        if (size.columns > 0 && size.rows > 0)
+            complain("this terminal has " + std::to_string(size.columns) + " × " +
+                         std::to_string(size.rows) + " cells, fewer than the showcase's " +
+                         std::to_string(morv::cli::showcase_width) + " × " +
+                         std::to_string(morv::cli::showcase_rows) + ": it is printed line by line",
+                     0);
+    }
+    return print(rows);
+}
+
 int run(int argc, char **argv) {
     CLI::App app{
         "Paints the showcase screen, shows and draws saved screen images and decodes colour "
@@ -175,7 +196,7 @@ int run(int argc, char **argv) {
 
     std::string png_path, save_path, file, out_path, code;
     std::string width_text = std::to_string(morv::view::default_width);
-    bool bright = false, monochrome = false;
+    bool bright = false, monochrome = false, legend = false;
     const std::string bright_help = "Show attribute bit 7 as a bright background, not as blinking";
     const std::string file_help =
         "The screen image: a character and an attribute byte a cell; - reads standard input";
@@ -187,6 +208,8 @@ int run(int argc, char **argv) {
     demo->add_option("--png", png_path,
                      "Draw it into a PNG picture instead (- for standard output)")
         ->type_name("FILE");
+    demo->add_flag("--legend", legend,
+                   "Print the screen as lines with a legend below: which routine made what");
     demo->add_option("--save", save_path,
                      "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
         ->type_name("FILE");
@@ -252,10 +275,11 @@ int run(int argc, char **argv) {
                              "the showcase");
         if (!save_path.empty()) return 0;
         // Without colours every swatch of the chart would look alike: it shows their numbers.
-        return print(
+        const std::string rows =
             morv::view::render_terminal(colour ? image : morv::cli::with_chart_numbers(image),
-                                        {.width = morv::cli::showcase_width, .colour = colour}) +
-            "\n" + morv::cli::showcase_legend(colour));
+                                        {.width = morv::cli::showcase_width, .colour = colour});
+        if (legend) return print(rows + "\n" + morv::cli::showcase_legend(colour));
+        return paint_showcase(rows);
     }
     if (*show || *png) {
         std::string error;

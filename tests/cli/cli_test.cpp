@@ -133,16 +133,22 @@ protected:
         return run;
     }
 
-    // The same on a terminal: its output as the terminal received it.
+    // The same on a terminal (of no size it tells, unless `size` gives one): its output and
+    // errors as the terminal received them. Once `awaited` is there, a key is typed.
     Result morv_on_terminal(const std::vector<std::string> &args,
-                            const std::vector<std::string> &env = {}) {
+                            const std::vector<std::string> &env = {}, const winsize *size = nullptr,
+                            const std::string &awaited = "") {
         int master = -1;
-        const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        const pid_t pid = ::forkpty(&master, nullptr, nullptr, size);
         if (pid == 0) exec(args, env);
         Result run;
         char buffer[4096];
-        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        bool typed = awaited.empty();
+        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) {
             run.out.append(buffer, static_cast<size_t>(got));
+            if (!typed && run.out.find(awaited) != std::string::npos)
+                typed = ::write(master, "x", 1) == 1;
+        }
         int status = 0;
         ::waitpid(pid, &status, 0);
         ::close(master);
@@ -174,10 +180,14 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
     EXPECT_NE(piped.out.find("╔═ ZCCOMBOS: the colour chart ═"), std::string::npos) << piped.out;
     EXPECT_NE(piped.out.find("═══╡"), std::string::npos) << "the junctions that QURGG found";
     EXPECT_NE(piped.out.find("└──┬───┘"), std::string::npos);
-    EXPECT_NE(piped.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend";
+    EXPECT_EQ(piped.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend, unasked";
+    EXPECT_EQ(std::count(piped.out.begin(), piped.out.end(), '\n'), 25) << "the screen's rows";
+    const Result legend = morv({"demo", "--legend"});
+    EXPECT_TRUE(legend.out.starts_with(piped.out));
+    EXPECT_NE(legend.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend, asked";
     // Every line fits the 80 columns of the screen it paints, so the legend never wraps.
     for (const bool colour : {false, true}) {
-        const Result run = morv({"demo", colour ? "--color=always" : "--color=never"});
+        const Result run = morv({"demo", "--legend", colour ? "--color=always" : "--color=never"});
         std::string line;
         for (std::istringstream lines(run.out); std::getline(lines, line);) {
             size_t columns = 0;
@@ -207,17 +217,47 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
     EXPECT_TRUE(has_escapes(morv({"--color", "always", "demo"}).out)) << "before the command too";
 }
 
+TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
+    const std::string rows = morv({"demo", "--color=always"}).out;
+    ASSERT_EQ(rows.back(), '\n');
+    for (const winsize size : {winsize{25, 80, 0, 0}, winsize{40, 120, 0, 0}}) {
+        SCOPED_TRACE(size.ws_col);
+        const Result run = morv_on_terminal({"demo"}, {}, &size, "Esc Quit");
+        EXPECT_EQ(run.status, 0);
+        // The alternate screen, cleared, the cursor hidden; the rows from the top-left cell, the
+        // last without its line feed (the terminal's own CR LF for each other one); then back.
+        std::string painted = rows.substr(0, rows.size() - 1);
+        for (size_t at = 0; (at = painted.find('\n', at)) != std::string::npos; at += 2)
+            painted.replace(at, 1, "\r\n");
+        EXPECT_EQ(run.out,
+                  "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J" + painted + "\x1b[0m\x1b[?25h\x1b[?1049l");
+    }
+    // Too small a terminal, or asked for the legend: printed line by line, at once.
+    const winsize small{20, 70, 0, 0};
+    Result run = morv_on_terminal({"demo"}, {}, &small);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("morv: this terminal has 70 × 20 cells, fewer than the showcase's 80 × "
+                           "25: it is printed line by line"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
+    const winsize large{40, 120, 0, 0};
+    run = morv_on_terminal({"demo", "--legend"}, {}, &large);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(run.out.find("ZCALCGRAPH reads"), std::string::npos);
+}
+
 TEST_F(Cli, DemoSavesItsImageAndDrawsIt) {
     const fs::path saved = dir / "showcase.bin", png = dir / "showcase.png";
     ASSERT_EQ(morv({"demo", "--save", saved.string()}).status, 0);
     const std::string image = slurp(saved);
     EXPECT_EQ(image.size(), 4000u) << "25 rows of 80 cells";
 
-    // The saved image shown is the painted showcase without its legend.
+    // The saved image shown is the painted showcase.
     const Result shown = morv({"show", saved.string(), "--color=always"});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    const std::string painted = morv({"demo", "--color=always"}).out;
-    EXPECT_TRUE(painted.starts_with(shown.out));
+    EXPECT_EQ(morv({"demo", "--color=always"}).out, shown.out);
 
     ASSERT_EQ(morv({"demo", "--png", png.string()}).status, 0);
     const std::string picture = slurp(png);
@@ -651,7 +691,8 @@ TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
               std::string::npos)
         << plain.out;
     EXPECT_NE(plain.out.find("║ 70 71 72"), std::string::npos);
-    EXPECT_NE(plain.out.find("shown without\n                colour as each attribute in hex"),
+    EXPECT_NE(morv({"demo", "--legend"})
+                  .out.find("shown without\n                colour as each attribute in hex"),
               std::string::npos);
     const Result coloured = morv({"demo", "--color=always"});
     EXPECT_NE(coloured.out.find("■"), std::string::npos);
