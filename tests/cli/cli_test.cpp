@@ -330,9 +330,140 @@ TEST_F(Cli, HelpAndVersion) {
     run = morv({"png", "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--width"), std::string::npos);
-    run = morv({"--version"});
+    for (const char *version : {"--version", "-V"}) {
+        run = morv({version});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "morv " MORV_VERSION "\n");
+    }
+    // morv help COMMAND is morv COMMAND --help; each help names the exit statuses, and only
+    // the commands that read a file say what a file may be.
+    EXPECT_EQ(morv({"help"}).out, morv({"--help"}).out);
+    for (const std::string command : {"demo", "show", "png", "colours", "help"}) {
+        SCOPED_TRACE(command);
+        run = morv({"help", command});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, morv({command, "--help"}).out);
+        EXPECT_NE(run.out.find("Usage: morv " + command), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Exit status: 0 done"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("MemoWrit") != std::string::npos,
+                  command == "show" || command == "png")
+            << run.out;
+    }
+    EXPECT_EQ(morv({"help", "colors"}).out, morv({"colours", "--help"}).out);
+    run = morv({"help", "shwo"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("morv: shwo is not a command: demo, show, png or colours; did you mean "
+                           "show? (morv --help says more)"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(Cli, AMistypedNameGetsASuggestion) {
+    const fs::path screen = dir / "screen.bin";
+    put(screen, std::string(160, ' '));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"shwo", screen.string()},
+         "morv: shwo is not a command: demo, show, png or colours; did "
+         "you mean show? (morv --help says more)"},
+        {{"pgn"}, "did you mean png?"},
+        {{"colour", "1"}, "did you mean colours?"},
+        {{"demo", "--legnd"},
+         "morv: unknown option --legnd; did you mean --legend? (morv demo --help says more)"},
+        {{"show", screen.string(), "--widht=3"}, "; did you mean --width? (morv show --help"},
+        {{"--colr=never", "demo"}, "did you mean --color? (morv --help says more)"},
+        {{"demo", "--clor", "never"}, "did you mean --color? (morv --help says more)"},
+        {{"paint"}, "morv: paint is not a command: demo, show, png or colours (morv --help"},
+        {{"demo", "--zzzzzz"}, "morv: unknown option --zzzzzz (morv demo --help says more)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const Result run = morv(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // What is spelt either way is taken either way.
+    EXPECT_EQ(morv({"colors", "4>3>10Y"}).out, morv({"colours", "4>3>10Y"}).out);
+    EXPECT_TRUE(has_escapes(morv({"--colour=always", "demo"}).out));
+    EXPECT_TRUE(has_escapes(morv({"demo", "--colour", "always"}).out));
+}
+
+TEST_F(Cli, BinaryOutputIsNotWrittenToATerminalUnlessForced) {
+    const fs::path screen = dir / "screen.bin";
+    put(screen, std::string(160, ' '));
+    const std::vector<std::string> commands[] = {
+        {"demo", "--png", "-"},
+        {"demo", "--save", "-"},
+        {"png", screen.string(), "-o", "-"},
+    };
+    for (const std::vector<std::string> &args : commands) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        Result run = morv_on_terminal(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find("morv: binary output not written to a terminal, which it would "
+                               "garble; redirect it to a file or a program, or use -f/--force to "
+                               "force it (morv " +
+                               args.front() + " --help says more)"),
+                  std::string::npos)
+            << run.out;
+        std::vector<std::string> forced = args;
+        forced.push_back("--force");
+        run = morv_on_terminal(forced);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_FALSE(run.out.find("morv:") != std::string::npos) << run.out;
+        EXPECT_EQ(morv(args).status, 0) << "not a terminal";
+    }
+    EXPECT_EQ(morv_on_terminal({"demo", "-f", "--png", "-"}).status, 0);
+}
+
+TEST_F(Cli, AColourCodeIsReadAsUtf8AndWhatIsNotReadIsSaid) {
+    // Ä is 0x8E in code page 437, beyond the digits: 0, as the routines read it.
+    Result run = morv({"colours", "ÄÖÜ12"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_NE(run.out.find("Colour code \"ÄÖÜ12\" decoded"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  1  'Ä'    0 N "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("├"), std::string::npos) << run.out;
+
+    run = morv({"colours", "4>3>10Y4>3>10Y4>3>"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "morv " MORV_VERSION "\n");
+    EXPECT_NE(run.err.find("morv: warning: the colour code has 18 characters; ZCOLSTRING reads the "
+                           "first 7, \"4>3>10Y\", and not \"4>3>10Y4>3>\""),
+              std::string::npos)
+        << run.err;
+    run = morv({"colours", "4>3>10Y"});
+    EXPECT_TRUE(run.err.empty()) << "seven characters are read whole";
+
+    run = morv({"colours", "4€3>10Y"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("morv: warning: € has no code in code page 437, which the routines "
+                           "read: it is read as ?"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\n  2  '?'   15 W+ "), std::string::npos) << run.out;
+}
+
+TEST_F(Cli, TheSizeLimitSetsMemoWritsEndOfFileByteAside) {
+    // 16 MiB of cells, as MemoWrit() writes them with 0x1A after: read (and then too large to
+    // draw); two bytes more are too large to read.
+    const fs::path memo = dir / "memo.bin";
+    std::string image(size_t{16} << 20, '\x07');
+    put(memo, image + "\x1A");
+    Result run = morv({"png", memo.string(), "--width=1024", "-o", (dir / "out.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("holds 8192 rows of 1024 cells: too large to draw"), std::string::npos)
+        << run.err;
+    put(memo, image + "  ");
+    run = morv({"png", memo.string(), "--width=1024", "-o", (dir / "out.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is larger than 16 MiB: too large for a screen image"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
@@ -353,8 +484,8 @@ TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
          "morv: paint is not a command: demo, show, png or colours (morv --help says more)"},
         {{"demo", "extra"}, "extra"},
         {{"demo", "--bogus"}, "--bogus"},
-        {{"show"}, "morv: FILE is required (morv --help says more)"},
-        {{"png", good.string()}, "morv: --output is required"},
+        {{"show"}, "morv: FILE is required (morv show --help says more)"},
+        {{"png", good.string()}, "morv: --output is required (morv png --help says more)"},
         {{"show", "--color=sometimes", good.string()}, "morv: --color"},
         {{"colours"}, "morv: CODE is required"},
         {{"show", (dir / "missing.bin").string()},
@@ -559,7 +690,9 @@ TEST_F(Cli, WidthsAreDecimal) {
         {"+80", 2, "morv: --width: +80 is not a number"},
         {" 80", 2, "morv: --width:  80 is not a number"},
         {"", 2, "morv: --width: 1 required N missing"},
-        {"0", 2, "morv: --width: 0 is not from 1 to 100000"},
+        {"0", 2, "morv: --width: 0 is not from 1 to 100000 (morv show --help says more)"},
+        {"-5", 2, "morv: --width: -5 is not from 1 to 100000 (morv show --help says more)"},
+        {"-", 2, "morv: --width: - is not a number of cells: digits alone, from 1 to 100000"},
         {"100001", 2, "morv: --width: 100001 is not from 1 to 100000"},
         {"99999999999999999999", 2, "is not from 1 to 100000"},
     };
@@ -594,7 +727,7 @@ TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
         {{"demo", "--save", (dir / "no\x1b" / "out").string()},
          "morv: cannot write " + (dir / "no\\e" / "out").string()},
         {{"paint\x1b[31m"}, "morv: paint\\e[31m is not a command"},
-        {{"demo", "--width\x07"}, "morv: unexpected argument --width\\x07"},
+        {{"demo", "--width\x07"}, "morv: unknown option --width\\x07"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
