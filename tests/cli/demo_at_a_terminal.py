@@ -80,7 +80,11 @@ def check(morv, columns, rows, work):
 
     demo = Tmux(columns, rows, "'%s' demo" % morv, work)
     try:
-        got = demo.settled(lambda rows: len(rows) > 24 and plain(rows[24]).startswith(" F1 Help"))
+        try:
+            got = demo.settled(
+                lambda rows: len(rows) > 24 and plain(rows[24]).startswith(" F1 Help"))
+        except TimeoutError as e:
+            return ["the status line never stood on the last of the 25 rows: %s" % e]
         if got[:25] != expected:
             for r in range(25):
                 if got[r] != expected[r]:
