@@ -179,7 +179,7 @@ int paint_showcase(const std::string &rows) {
 }
 
 // What --version prints: one small function, so that what it lists can grow.
-std::string version_text() { return std::string("morv ") + MORV_VERSION + "\n"; }
+std::string version_text() { return std::string("morv ") + MORV_VERSION; }
 
 // A usage error: what is wrong, then the help that has the answer.
 int usage(const std::string &message, const std::string &command) {
@@ -222,7 +222,7 @@ int run(int argc, char **argv) {
         "morv"};
     app.footer("morv help COMMAND (or morv COMMAND --help) says what each command takes.\n" +
                exit_status);
-    app.set_version_flag("-V,--version", version_text().substr(0, version_text().size() - 1));
+    app.set_version_flag("-V,--version", version_text());
     // The command is checked after parsing, so that a mistyped one is named.
     app.require_subcommand(0, 1);
     app.allow_extras();
