@@ -325,7 +325,12 @@ int run(int argc, char **argv) {
         std::fputs(err.str().c_str(), stderr);
         return status != 0 ? status : print(out.str());
     } catch (const CLI::ParseError &e) {
-        return usage(e.what(), command_name());
+        // A fault in an option of every command (--color) is answered by morv --help.
+        const std::string message = e.what();
+        const std::vector<std::string> global = option_names(&app);
+        const bool of_all = std::find(global.begin(), global.end(),
+                                      message.substr(0, message.find(':'))) != global.end();
+        return usage(message, of_all ? "" : command_name());
     }
     if (app.get_subcommands().empty() && app.remaining().empty())
         return usage("a command is required: " + command_list, "");
