@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -195,6 +196,11 @@ std::string write_path(const std::string &path, std::string_view bytes) {
         if (const int standard = same_as_standard(status); standard >= 0) {
             ::close(fd);
             return write_descriptor(standard, bytes);
+        }
+        // A 32-bit off_t cannot say where an output past 2 GiB would end.
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<off_t>::max())) {
+            ::close(fd);
+            return cause(EFBIG);
         }
         const auto size = static_cast<off_t>(bytes.size());
         failure = make_room(fd, size);
