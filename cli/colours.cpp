@@ -67,7 +67,69 @@ constexpr std::array<const char *, 6> digit_uses = {
     "ZCQURTEXT foreground",
 };
 
+// Whether `text` is well-formed UTF-8: no overlong form, no surrogate, nothing past U+10FFFF,
+// no sequence cut short.
+bool is_utf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
+        const uint8_t lead = byte(i);
+        size_t length = 0;
+        uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string colour_code_argument(std::string_view argument, std::vector<std::string> &warnings) {
+    std::string code;
+    if (!is_utf8(argument)) {
+        code = argument;
+    } else {
+        for (size_t i = 0; i < argument.size();) {
+            size_t length = 1;
+            while (i + length < argument.size() &&
+                   (static_cast<uint8_t>(argument[i + length]) & 0xC0) == 0x80)
+                ++length;
+            const std::string_view character = argument.substr(i, length);
+            const std::string converted = morv::view::utf8_to_cp437(character);
+            if (converted == "?" && character != "?")
+                warnings.push_back(std::string(character) +
+                                   " has no code in code page 437, which the routines read: it "
+                                   "is read as ?");
+            code += converted;
+            i += length;
+        }
+    }
+    if (code.size() > colour_code_characters)
+        warnings.push_back("the colour code has " + std::to_string(code.size()) +
+                           " characters; ZCOLSTRING reads the first " +
+                           std::to_string(colour_code_characters) + ", \"" +
+                           printable(code.substr(0, colour_code_characters)) + "\", and not \"" +
+                           printable(code.substr(colour_code_characters)) + "\"");
+    return code;
+}
 
 std::string colours_report(std::string_view code, bool monochrome, bool colour) {
     morv::call("ZISCOLOR", {morv::Value::logical(!monochrome)});
@@ -115,8 +177,8 @@ std::string colours_report(std::string_view code, bool monochrome, bool colour) 
         const std::string shown =
             i < decoded.size() ? "'" + printable(decoded.substr(i, 1)) + "'" : "end";
         char line[200];
-        std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(), digit,
-                      std::string(colour_name(digit)).c_str(), digit_uses[i]);
+        std::snprintf(line, sizeof line, "  %zu  %s %2d %-4s %s\n", i + 1, padded(shown, 5).c_str(),
+                      digit, std::string(colour_name(digit)).c_str(), digit_uses[i]);
         out += line;
     }
     const std::string seventh =

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +15,15 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <morv/view.h>
 
 #include "cli/colours.h"
 #include "cli/files.h"
 #include "cli/showcase.h"
+#include "cli/suggest.h"
+#include "cli/terminal.h"
 
 namespace {
 
@@ -49,16 +53,21 @@ bool use_colour(const std::string &mode) {
 constexpr int max_width = 100000;
 
 // --width: a decimal number of cells, 1 to max_width. Decimal only, whatever its leading zeros
-// ("010" is ten); no sign, no blanks.
+// ("010" is ten); no blanks; a number with a sign is out of range, or not written as one.
 std::optional<int> parse_width(const std::string &text, std::string &error) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        error = "--width: " + text + " is not a number";
+    const std::string range = " is not from 1 to " + std::to_string(max_width);
+    const bool negative = text.size() > 1 && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        error = "--width: " + text + " is not a number of cells: digits alone, from 1 to " +
+                std::to_string(max_width);
         return std::nullopt;
     }
     int width = 0;
-    const auto [stop, failure] = std::from_chars(text.data(), text.data() + text.size(), width);
-    if (failure != std::errc{} || width < 1 || width > max_width) {
-        error = "--width: " + text + " is not from 1 to " + std::to_string(max_width);
+    const auto [stop, failure] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), width);
+    if (negative || failure != std::errc{} || width < 1 || width > max_width) {
+        error = "--width: " + text + range;
         return std::nullopt;
     }
     return width;
@@ -93,6 +102,11 @@ std::optional<std::string> read_image(const std::string &path, int width, std::s
     if (!image) return std::nullopt;
     const std::string name = path == "-" ? "standard input" : path;
     if (image->size() % 2 == 1 && image->back() == end_of_file) image->pop_back();
+    if (image->size() > morv::cli::max_input_bytes) {
+        error = name + " is larger than " + std::to_string(morv::cli::max_input_bytes >> 20) +
+                " MiB: too large for a screen image";
+        return std::nullopt;
+    }
     if (holds_wide_cells(*image, width)) {
         error = name +
                 " holds 4-byte cells, as Harbour keeps its screen while its compatible buffer is "
@@ -144,51 +158,121 @@ int print(const std::string &text) {
     return morv::cli::write_standard_output(text, error) ? 0 : complain(error, failed);
 }
 
+// The showcase's rows at a terminal that holds them all: on its alternate screen until a key,
+// as a full-screen program shows them, so that none scrolls out of view. Elsewhere (a pipe, a
+// file, input that is no terminal to give a key, a terminal too small) they are printed.
+int paint_showcase(const std::string &rows) {
+    if (morv::cli::can_hold_screen()) {
+        const morv::cli::TerminalSize size = morv::cli::terminal_size();
+        if (size.columns >= morv::cli::showcase_width && size.rows >= morv::cli::showcase_rows) {
+            std::string error;
+            return morv::cli::hold_screen(rows, error) ? 0 : complain(error, failed);
+        }
+        if (size.columns > 0 && size.rows > 0)
+            complain("this terminal has " + std::to_string(size.columns) + " × " +
+                         std::to_string(size.rows) + " cells, fewer than the showcase's " +
+                         std::to_string(morv::cli::showcase_width) + " × " +
+                         std::to_string(morv::cli::showcase_rows) + ": it is printed line by line",
+                     0);
+    }
+    return print(rows);
+}
+
+// What --version prints: one small function, so that what it lists can grow.
+std::string version_text() { return std::string("morv ") + MORV_VERSION; }
+
+// A usage error: what is wrong, then the help that has the answer.
+int usage(const std::string &message, const std::string &command) {
+    return complain(
+        message + " (morv " + (command.empty() ? "" : command + " ") + "--help says more)",
+        bad_input);
+}
+
+// The long and short names of every option `app` and its parents take, with their dashes.
+std::vector<std::string> option_names(const CLI::App *app) {
+    std::vector<std::string> names;
+    for (; app != nullptr; app = app->get_parent())
+        for (const CLI::Option *option : app->get_options()) {
+            for (const std::string &name : option->get_lnames()) names.push_back("--" + name);
+            for (const std::string &name : option->get_snames()) names.push_back("-" + name);
+        }
+    return names;
+}
+
+// "; did you mean X?" where a known name is near `typed`, else nothing.
+std::string did_you_mean(const std::string &typed, const std::vector<std::string> &known) {
+    const std::string name = morv::cli::nearest(typed, known);
+    return name.empty() ? "" : "; did you mean " + name + "?";
+}
+
+// Binary output is not written to a terminal, which it would garble, unless forced (as gzip).
+bool binary_to_terminal(const std::string &path, bool force) {
+    return path == "-" && !force && ::isatty(STDOUT_FILENO) == 1;
+}
+
 int run(int argc, char **argv) {
+    const std::string exit_status =
+        "Exit status: 0 done; 2 a usage error, or an input file that cannot be read or is no\n"
+        "screen image (nothing is written then); 1 an output that cannot be written (a file,\n"
+        "standard output), no font to draw with, or too little memory.";
     CLI::App app{
         "Paints the showcase screen, shows and draws saved screen images and decodes colour "
         "codes,\n"
         "all through the routines of the morv library.",
         "morv"};
-    app.footer(
-        "Exit status: 0 done; 2 bad input (a usage error, or an input file that cannot be read or\n"
-        "is no screen image: nothing is written then); 1 an output that cannot be written (a file,\n"
-        "standard output), no font to draw with, or too little memory.\n"
-        "FILE may be - for standard input, OUT - for standard output.");
-    app.set_version_flag("--version", std::string("morv ") + MORV_VERSION);
+    app.footer("morv help COMMAND (or morv COMMAND --help) says what each command takes.\n" +
+               exit_status);
+    app.set_version_flag("-V,--version", version_text());
     // The command is checked after parsing, so that a mistyped one is named.
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.fallthrough();
     std::string colour_mode = "auto";
     app.add_option(
-           "--color", colour_mode,
+           "--color,--colour", colour_mode,
            "Colour on a terminal (auto, the default), always or never; NO_COLOR is respected")
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->type_name("WHEN");
 
-    std::string png_path, save_path, file, out_path, code;
+    std::string png_path, save_path, file, out_path, code, help_topic;
     std::string width_text = std::to_string(morv::view::default_width);
-    bool bright = false, monochrome = false;
+    bool bright = false, monochrome = false, legend = false, force = false;
     const std::string bright_help = "Show attribute bit 7 as a bright background, not as blinking";
     const std::string file_help =
         "The screen image: a character and an attribute byte a cell; - reads standard input";
-    const std::string width_help = "Cells a row, a decimal number from 1 to " +
-                                   std::to_string(max_width) + " (80)";
+    const std::string width_help =
+        "Cells a row, a decimal number from 1 to " + std::to_string(max_width) + " (80)";
+    const std::string force_help = "Write binary output (-) to a terminal too";
+    const std::string input_file =
+        "A file that MemoWrit() wrote is read with its end-of-file byte 0x1A set aside; at most\n"
+        "16 MiB.\n";
 
     CLI::App *demo = app.add_subcommand(
         "demo", "Paint the showcase: a screen composed by the library's routines");
-    demo->add_option("--png", png_path, "Draw it into a PNG picture instead (- for standard output)")
+    demo->add_flag("--legend", legend,
+                   "Print the screen as lines with a legend below: which routine made what");
+    demo->add_option("--png", png_path,
+                     "Draw it into a PNG picture instead (- for standard output)")
         ->type_name("FILE");
     demo->add_option("--save", save_path,
                      "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
         ->type_name("FILE");
+    demo->add_flag("-f,--force", force, force_help);
+    demo->footer(
+        "At a terminal of 80 × 25 cells or more the screen is held on the terminal's alternate\n"
+        "screen until a key; elsewhere, or with --legend, it is printed as lines. A PNG or an\n"
+        "image for standard output is not written to a terminal unless -f/--force.\n"
+        "Exit status: 0 done; 2 a usage error; 1 an output that cannot be written, no font to\n"
+        "draw with, or too little memory.");
 
     CLI::App *show =
         app.add_subcommand("show", "Print a saved screen image (the bytes of SaveScreen)");
     show->add_option("FILE", file, file_help)->required();
     show->add_option("--width", width_text, width_help)->type_name("N");
     show->add_flag("--bright-background", bright, bright_help);
+    show->footer(input_file +
+                 "Exit status: 0 done; 2 a usage error, or a FILE that cannot be read or is no "
+                 "screen\nimage (nothing is printed then); 1 standard output cannot be written.");
 
     CLI::App *png = app.add_subcommand("png", "Draw a saved screen image as a PNG picture");
     png->add_option("FILE", file, file_help)->required();
@@ -197,6 +281,7 @@ int run(int argc, char **argv) {
         ->required()
         ->type_name("OUT.png");
     png->add_flag("--bright-background", bright, bright_help);
+    png->add_flag("-f,--force", force, force_help);
     png->footer("Draws " + std::to_string(morv::view::cell_width) + " × " +
                 std::to_string(morv::view::cell_height) + " pixels a cell, at most " +
                 std::to_string(morv::view::max_picture_columns) + " cells a row and " +
@@ -204,13 +289,33 @@ int run(int argc, char **argv) {
                 " rows;\nthe largest picture needs " +
                 memory_for(static_cast<size_t>(morv::view::max_picture_columns) *
                            morv::view::max_picture_rows) +
-                " of memory.");
+                " of memory. " + input_file +
+                "A picture for standard output is not written to a terminal unless -f/--force.\n" +
+                exit_status);
 
     CLI::App *colours = app.add_subcommand(
         "colours", "Decode a colour code into every colour string and attribute");
+    colours->alias("colors");
     colours->add_option("CODE", code, "The colour code, e.g. 4>3>10Y (quote it for the shell)")
         ->required();
     colours->add_flag("--mono", monochrome, "Decode as on a monochrome screen");
+    colours->footer(
+        "The code is read as UTF-8 and decoded in code page 437, as a screen holds it; ZCOLSTRING\n"
+        "reads its first 7 characters, and a warning names what it does not read.\n"
+        "Exit status: 0 done; 2 a usage error; 1 standard output cannot be written.");
+
+    CLI::App *help = app.add_subcommand("help", "Say what a command takes: morv help COMMAND");
+    help->add_option("COMMAND", help_topic, "The command (all of them without one)");
+    help->footer("Exit status: 0 done; 2 no such command; 1 standard output cannot be written.");
+
+    std::vector<std::string> commands;
+    for (const CLI::App *command : app.get_subcommands({})) commands.push_back(command->get_name());
+    const std::string command_list = "demo, show, png or colours";
+    // The command being parsed: the one whose help has the answer to a usage error.
+    const auto command_name = [&]() -> std::string {
+        const std::vector<CLI::App *> chosen = app.get_subcommands();
+        return chosen.empty() ? "" : chosen.front()->get_name();
+    };
 
     try {
         app.parse(argc, argv);
@@ -220,22 +325,61 @@ int run(int argc, char **argv) {
         std::fputs(err.str().c_str(), stderr);
         return status != 0 ? status : print(out.str());
     } catch (const CLI::ParseError &e) {
-        return complain(std::string(e.what()) + " (morv --help says more)", bad_input);
+        // A fault in an option of every command (--color) is answered by morv --help.
+        const std::string message = e.what();
+        const std::vector<std::string> global = option_names(&app);
+        const bool of_all = std::find(global.begin(), global.end(),
+                                      message.substr(0, message.find(':'))) != global.end();
+        return usage(message, of_all ? "" : command_name());
     }
-    const std::string commands = "demo, show, png or colours (morv --help says more)";
     if (app.get_subcommands().empty() && app.remaining().empty())
-        return complain("a command is required: " + commands, bad_input);
-    if (app.get_subcommands().empty())
-        return complain(app.remaining().front() + " is not a command: " + commands, bad_input);
-    if (!app.remaining().empty())
-        return complain(
-            "unexpected argument " + app.remaining().front() + " (morv --help says more)",
-            bad_input);
+        return usage("a command is required: " + command_list, "");
+    if (app.get_subcommands().empty()) {
+        const std::string typed = app.remaining().front();
+        if (typed.starts_with("-"))
+            return usage("unknown option " + typed +
+                             did_you_mean(typed.substr(0, typed.find('=')), option_names(&app)),
+                         "");
+        return usage(typed + " is not a command: " + command_list + did_you_mean(typed, commands),
+                     "");
+    }
+    const CLI::App *chosen = app.get_subcommands().front();
+    if (!app.remaining().empty()) {
+        const std::string typed = app.remaining().front();
+        if (typed.starts_with("-")) {
+            // An option of every command (--color) is described by morv --help.
+            const std::string meant =
+                morv::cli::nearest(typed.substr(0, typed.find('=')), option_names(chosen));
+            std::vector<std::string> global = option_names(&app);
+            const bool of_all = std::find(global.begin(), global.end(), meant) != global.end();
+            return usage(
+                "unknown option " + typed + (meant.empty() ? "" : "; did you mean " + meant + "?"),
+                of_all ? "" : chosen->get_name());
+        }
+        return usage("unexpected argument " + typed, chosen->get_name());
+    }
+    if (*help) {
+        // Made as --help makes it (help() itself would describe the help command, now chosen).
+        if (help_topic.empty())
+            return print(app.get_formatter()->make_help(&app, "morv", CLI::AppFormatMode::Normal));
+        for (const CLI::App *command : app.get_subcommands({}))
+            if (command->check_name(help_topic))
+                return print(command->get_formatter()->make_help(
+                    command, "morv " + command->get_name(), CLI::AppFormatMode::Normal));
+        return usage(
+            help_topic + " is not a command: " + command_list + did_you_mean(help_topic, commands),
+            "");
+    }
     const bool colour = use_colour(colour_mode);
     const morv::view::Bit7 bit7 =
         bright ? morv::view::Bit7::bright_background : morv::view::Bit7::blink;
+    const std::string binary =
+        "binary output not written to a terminal, which it would garble; redirect it to a file "
+        "or a program, or use -f/--force to force it";
 
     if (*demo) {
+        if (binary_to_terminal(png_path, force) || binary_to_terminal(save_path, force))
+            return usage(binary, "demo");
         const std::string image = morv::cli::showcase_image();
         std::string error;
         if (!save_path.empty() && !write_file(save_path, image, error))
@@ -245,15 +389,17 @@ int run(int argc, char **argv) {
                              "the showcase");
         if (!save_path.empty()) return 0;
         // Without colours every swatch of the chart would look alike: it shows their numbers.
-        return print(morv::view::render_terminal(
-                         colour ? image : morv::cli::with_chart_numbers(image),
-                         {.width = morv::cli::showcase_width, .colour = colour}) +
-                     "\n" + morv::cli::showcase_legend(colour));
+        const std::string rows =
+            morv::view::render_terminal(colour ? image : morv::cli::with_chart_numbers(image),
+                                        {.width = morv::cli::showcase_width, .colour = colour});
+        if (legend) return print(rows + "\n" + morv::cli::showcase_legend(colour));
+        return paint_showcase(rows);
     }
     if (*show || *png) {
         std::string error;
         const std::optional<int> width = parse_width(width_text, error);
-        if (!width) return complain(error, bad_input);
+        if (!width) return usage(error, chosen->get_name());
+        if (*png && binary_to_terminal(out_path, force)) return usage(binary, "png");
         std::optional<std::string> image = read_image(file, *width, error);
         if (!image) return complain(error, bad_input);
         const std::string name = file == "-" ? "standard input" : file;
@@ -261,7 +407,10 @@ int run(int argc, char **argv) {
         return print(
             morv::view::render_terminal(*image, {.width = *width, .colour = colour, .bit7 = bit7}));
     }
-    return print(morv::cli::colours_report(code, monochrome, colour));
+    std::vector<std::string> warnings;
+    const std::string decoded = morv::cli::colour_code_argument(code, warnings);
+    for (const std::string &warning : warnings) complain("warning: " + warning, 0);
+    return print(morv::cli::colours_report(decoded, monochrome, colour));
 }
 
 }  // namespace

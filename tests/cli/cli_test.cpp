@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,15 +65,33 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // How a run is set up beyond its arguments: its standard input, its standard output (a
-    // file of the test's own unless `output` names another), a limit to its address space.
+    // file of the test's own unless `output` names another; opened to append, as `>>` opens it,
+    // or closed, as `>&-` leaves it), limits to its address space and to the size of the files
+    // it writes, its umask.
     struct Setup {
         std::string input;
         std::string output;
         rlim_t address_space = 0;
+        bool append = false;
+        bool output_closed = false;
+        rlim_t file_size = 0;
+        mode_t umask = 022;
 
-        static Setup reading(std::string input) { return {std::move(input), "", 0}; }
-        static Setup writing_to(std::string output) { return {"", std::move(output), 0}; }
-        static Setup within(rlim_t bytes) { return {"", "", bytes}; }
+        static Setup reading(std::string input) {
+            Setup setup;
+            setup.input = std::move(input);
+            return setup;
+        }
+        static Setup writing_to(std::string output) {
+            Setup setup;
+            setup.output = std::move(output);
+            return setup;
+        }
+        static Setup within(rlim_t bytes) {
+            Setup setup;
+            setup.address_space = bytes;
+            return setup;
+        }
     };
 
     // Runs morv with `args`, its output and errors into files; `env` is added to the environment
@@ -85,13 +107,21 @@ protected:
         if (pid == 0) {
             const std::string out_path = setup.output.empty() ? out.string() : setup.output;
             const int in_fd = ::open(in.c_str(), O_RDONLY);
-            const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int out_fd = ::open(
+                out_path.c_str(), O_WRONLY | O_CREAT | (setup.append ? O_APPEND : O_TRUNC), 0600);
             const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
+            ::close(in_fd), ::close(out_fd), ::close(err_fd);
+            if (setup.output_closed) ::close(1);
             if (setup.address_space != 0) {
                 const rlimit limit{setup.address_space, setup.address_space};
                 ::setrlimit(RLIMIT_AS, &limit);
             }
+            if (setup.file_size != 0) {
+                const rlimit limit{setup.file_size, setup.file_size};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ::umask(setup.umask);
             exec(args, env);
         }
         Result run;
@@ -103,16 +133,22 @@ protected:
         return run;
     }
 
-    // The same on a terminal: its output as the terminal received it.
+    // The same on a terminal (of no size it tells, unless `size` gives one): its output and
+    // errors as the terminal received them. Once `awaited` is there, a key is typed.
     Result morv_on_terminal(const std::vector<std::string> &args,
-                            const std::vector<std::string> &env = {}) {
+                            const std::vector<std::string> &env = {}, const winsize *size = nullptr,
+                            const std::string &awaited = "") {
         int master = -1;
-        const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        const pid_t pid = ::forkpty(&master, nullptr, nullptr, size);
         if (pid == 0) exec(args, env);
         Result run;
         char buffer[4096];
-        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        bool typed = awaited.empty();
+        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) {
             run.out.append(buffer, static_cast<size_t>(got));
+            if (!typed && run.out.find(awaited) != std::string::npos)
+                typed = ::write(master, "x", 1) == 1;
+        }
         int status = 0;
         ::waitpid(pid, &status, 0);
         ::close(master);
@@ -144,10 +180,14 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
     EXPECT_NE(piped.out.find("╔═ ZCCOMBOS: the colour chart ═"), std::string::npos) << piped.out;
     EXPECT_NE(piped.out.find("═══╡"), std::string::npos) << "the junctions that QURGG found";
     EXPECT_NE(piped.out.find("└──┬───┘"), std::string::npos);
-    EXPECT_NE(piped.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend";
+    EXPECT_EQ(piped.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend, unasked";
+    EXPECT_EQ(std::count(piped.out.begin(), piped.out.end(), '\n'), 25) << "the screen's rows";
+    const Result legend = morv({"demo", "--legend"});
+    EXPECT_TRUE(legend.out.starts_with(piped.out));
+    EXPECT_NE(legend.out.find("ZCALCGRAPH reads"), std::string::npos) << "the legend, asked";
     // Every line fits the 80 columns of the screen it paints, so the legend never wraps.
     for (const bool colour : {false, true}) {
-        const Result run = morv({"demo", colour ? "--color=always" : "--color=never"});
+        const Result run = morv({"demo", "--legend", colour ? "--color=always" : "--color=never"});
         std::string line;
         for (std::istringstream lines(run.out); std::getline(lines, line);) {
             size_t columns = 0;
@@ -177,17 +217,47 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
     EXPECT_TRUE(has_escapes(morv({"--color", "always", "demo"}).out)) << "before the command too";
 }
 
+TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
+    const std::string rows = morv({"demo", "--color=always"}).out;
+    ASSERT_EQ(rows.back(), '\n');
+    for (const winsize size : {winsize{25, 80, 0, 0}, winsize{40, 120, 0, 0}}) {
+        SCOPED_TRACE(size.ws_col);
+        const Result run = morv_on_terminal({"demo"}, {}, &size, "Esc Quit");
+        EXPECT_EQ(run.status, 0);
+        // The alternate screen, cleared, the cursor hidden; the rows from the top-left cell, the
+        // last without its line feed (the terminal's own CR LF for each other one); then back.
+        std::string painted = rows.substr(0, rows.size() - 1);
+        for (size_t at = 0; (at = painted.find('\n', at)) != std::string::npos; at += 2)
+            painted.replace(at, 1, "\r\n");
+        EXPECT_EQ(run.out,
+                  "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J" + painted + "\x1b[0m\x1b[?25h\x1b[?1049l");
+    }
+    // Too small a terminal, or asked for the legend: printed line by line, at once.
+    const winsize small{20, 70, 0, 0};
+    Result run = morv_on_terminal({"demo"}, {}, &small);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("morv: this terminal has 70 × 20 cells, fewer than the showcase's 80 × "
+                           "25: it is printed line by line"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
+    const winsize large{40, 120, 0, 0};
+    run = morv_on_terminal({"demo", "--legend"}, {}, &large);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(run.out.find("ZCALCGRAPH reads"), std::string::npos);
+}
+
 TEST_F(Cli, DemoSavesItsImageAndDrawsIt) {
     const fs::path saved = dir / "showcase.bin", png = dir / "showcase.png";
     ASSERT_EQ(morv({"demo", "--save", saved.string()}).status, 0);
     const std::string image = slurp(saved);
     EXPECT_EQ(image.size(), 4000u) << "25 rows of 80 cells";
 
-    // The saved image shown is the painted showcase without its legend.
+    // The saved image shown is the painted showcase.
     const Result shown = morv({"show", saved.string(), "--color=always"});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    const std::string painted = morv({"demo", "--color=always"}).out;
-    EXPECT_TRUE(painted.starts_with(shown.out));
+    EXPECT_EQ(morv({"demo", "--color=always"}).out, shown.out);
 
     ASSERT_EQ(morv({"demo", "--png", png.string()}).status, 0);
     const std::string picture = slurp(png);
@@ -260,9 +330,140 @@ TEST_F(Cli, HelpAndVersion) {
     run = morv({"png", "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--width"), std::string::npos);
-    run = morv({"--version"});
+    for (const char *version : {"--version", "-V"}) {
+        run = morv({version});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "morv " MORV_VERSION "\n");
+    }
+    // morv help COMMAND is morv COMMAND --help; each help names the exit statuses, and only
+    // the commands that read a file say what a file may be.
+    EXPECT_EQ(morv({"help"}).out, morv({"--help"}).out);
+    for (const std::string command : {"demo", "show", "png", "colours", "help"}) {
+        SCOPED_TRACE(command);
+        run = morv({"help", command});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, morv({command, "--help"}).out);
+        EXPECT_NE(run.out.find("Usage: morv " + command), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Exit status: 0 done"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("MemoWrit") != std::string::npos,
+                  command == "show" || command == "png")
+            << run.out;
+    }
+    EXPECT_EQ(morv({"help", "colors"}).out, morv({"colours", "--help"}).out);
+    run = morv({"help", "shwo"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("morv: shwo is not a command: demo, show, png or colours; did you mean "
+                           "show? (morv --help says more)"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(Cli, AMistypedNameGetsASuggestion) {
+    const fs::path screen = dir / "screen.bin";
+    put(screen, std::string(160, ' '));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"shwo", screen.string()},
+         "morv: shwo is not a command: demo, show, png or colours; did "
+         "you mean show? (morv --help says more)"},
+        {{"pgn"}, "did you mean png?"},
+        {{"colour", "1"}, "did you mean colours?"},
+        {{"demo", "--legnd"},
+         "morv: unknown option --legnd; did you mean --legend? (morv demo --help says more)"},
+        {{"show", screen.string(), "--widht=3"}, "; did you mean --width? (morv show --help"},
+        {{"--colr=never", "demo"}, "did you mean --color? (morv --help says more)"},
+        {{"demo", "--clor", "never"}, "did you mean --color? (morv --help says more)"},
+        {{"paint"}, "morv: paint is not a command: demo, show, png or colours (morv --help"},
+        {{"demo", "--zzzzzz"}, "morv: unknown option --zzzzzz (morv demo --help says more)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const Result run = morv(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // What is spelt either way is taken either way.
+    EXPECT_EQ(morv({"colors", "4>3>10Y"}).out, morv({"colours", "4>3>10Y"}).out);
+    EXPECT_TRUE(has_escapes(morv({"--colour=always", "demo"}).out));
+    EXPECT_TRUE(has_escapes(morv({"demo", "--colour", "always"}).out));
+}
+
+TEST_F(Cli, BinaryOutputIsNotWrittenToATerminalUnlessForced) {
+    const fs::path screen = dir / "screen.bin";
+    put(screen, std::string(160, ' '));
+    const std::vector<std::string> commands[] = {
+        {"demo", "--png", "-"},
+        {"demo", "--save", "-"},
+        {"png", screen.string(), "-o", "-"},
+    };
+    for (const std::vector<std::string> &args : commands) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        Result run = morv_on_terminal(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find("morv: binary output not written to a terminal, which it would "
+                               "garble; redirect it to a file or a program, or use -f/--force to "
+                               "force it (morv " +
+                               args.front() + " --help says more)"),
+                  std::string::npos)
+            << run.out;
+        std::vector<std::string> forced = args;
+        forced.push_back("--force");
+        run = morv_on_terminal(forced);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_FALSE(run.out.find("morv:") != std::string::npos) << run.out;
+        EXPECT_EQ(morv(args).status, 0) << "not a terminal";
+    }
+    EXPECT_EQ(morv_on_terminal({"demo", "-f", "--png", "-"}).status, 0);
+}
+
+TEST_F(Cli, AColourCodeIsReadAsUtf8AndWhatIsNotReadIsSaid) {
+    // Ä is 0x8E in code page 437, beyond the digits: 0, as the routines read it.
+    Result run = morv({"colours", "ÄÖÜ12"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_NE(run.out.find("Colour code \"ÄÖÜ12\" decoded"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  1  'Ä'    0 N "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("├"), std::string::npos) << run.out;
+
+    run = morv({"colours", "4>3>10Y4>3>10Y4>3>"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "morv " MORV_VERSION "\n");
+    EXPECT_NE(run.err.find("morv: warning: the colour code has 18 characters; ZCOLSTRING reads the "
+                           "first 7, \"4>3>10Y\", and not \"4>3>10Y4>3>\""),
+              std::string::npos)
+        << run.err;
+    run = morv({"colours", "4>3>10Y"});
+    EXPECT_TRUE(run.err.empty()) << "seven characters are read whole";
+
+    run = morv({"colours", "4€3>10Y"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("morv: warning: € has no code in code page 437, which the routines "
+                           "read: it is read as ?"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\n  2  '?'   15 W+ "), std::string::npos) << run.out;
+}
+
+TEST_F(Cli, TheSizeLimitSetsMemoWritsEndOfFileByteAside) {
+    // 16 MiB of cells, as MemoWrit() writes them with 0x1A after: read (and then too large to
+    // draw); two bytes more are too large to read.
+    const fs::path memo = dir / "memo.bin";
+    std::string image(size_t{16} << 20, '\x07');
+    put(memo, image + "\x1A");
+    Result run = morv({"png", memo.string(), "--width=1024", "-o", (dir / "out.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("holds 8192 rows of 1024 cells: too large to draw"), std::string::npos)
+        << run.err;
+    put(memo, image + "  ");
+    run = morv({"png", memo.string(), "--width=1024", "-o", (dir / "out.png").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is larger than 16 MiB: too large for a screen image"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
@@ -283,9 +484,10 @@ TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
          "morv: paint is not a command: demo, show, png or colours (morv --help says more)"},
         {{"demo", "extra"}, "extra"},
         {{"demo", "--bogus"}, "--bogus"},
-        {{"show"}, "morv: FILE is required (morv --help says more)"},
-        {{"png", good.string()}, "morv: --output is required"},
-        {{"show", "--color=sometimes", good.string()}, "morv: --color"},
+        {{"show"}, "morv: FILE is required (morv show --help says more)"},
+        {{"png", good.string()}, "morv: --output is required (morv png --help says more)"},
+        {{"show", "--color=sometimes", good.string()},
+         "morv: --color: sometimes not in {auto,always,never} (morv --help says more)"},
         {{"colours"}, "morv: CODE is required"},
         {{"show", (dir / "missing.bin").string()},
          "morv: cannot read " + (dir / "missing.bin").string() + ": No such file or directory"},
@@ -403,7 +605,7 @@ TEST_F(Cli, AnOutputIsWrittenToNotReplaced) {
     EXPECT_TRUE(fs::is_symlink(dangling));
     EXPECT_EQ(slurp(dir / "made.bin"), expected);
 
-    // A regular file is replaced, keeping its permission bits.
+    // A regular file is written over, keeping its permission bits.
     const fs::path private_file = dir / "private.png";
     put(private_file, "old");
     fs::permissions(private_file, fs::perms::owner_read | fs::perms::owner_write);
@@ -427,9 +629,7 @@ TEST_F(Cli, AnOutputIsWrittenToNotReplaced) {
 TEST_F(Cli, AFileThatCannotBeWrittenSaysWhy) {
     const Result run = morv({"demo", "--png", "/proc/version"});
     EXPECT_EQ(run.status, 1);
-    const std::string why = ::geteuid() == 0
-                                ? "no new file can be made in /proc to replace it"
-                                : "Permission denied";
+    const std::string why = ::geteuid() == 0 ? "Input/output error" : "Permission denied";
     EXPECT_NE(run.err.find("morv: cannot write /proc/version: " + why), std::string::npos)
         << run.err;
     if (::geteuid() != 0) {  // the owner of everything may write a read-only file
@@ -445,8 +645,14 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsStatusOne) {
     const fs::path screen = dir / "screen.bin";
     put(screen, std::string(160, ' '));
     const std::vector<std::string> commands[] = {
-        {"demo"}, {"demo", "--png", "-"}, {"demo", "--save", "-"}, {"show", screen.string()},
-        {"png", screen.string(), "-o", "-"}, {"colours", "4>3>10Y"}, {"--help"}, {"png", "--help"},
+        {"demo"},
+        {"demo", "--png", "-"},
+        {"demo", "--save", "-"},
+        {"show", screen.string()},
+        {"png", screen.string(), "-o", "-"},
+        {"colours", "4>3>10Y"},
+        {"--help"},
+        {"png", "--help"},
         {"--version"},
     };
     for (const std::vector<std::string> &args : commands) {
@@ -485,7 +691,9 @@ TEST_F(Cli, WidthsAreDecimal) {
         {"+80", 2, "morv: --width: +80 is not a number"},
         {" 80", 2, "morv: --width:  80 is not a number"},
         {"", 2, "morv: --width: 1 required N missing"},
-        {"0", 2, "morv: --width: 0 is not from 1 to 100000"},
+        {"0", 2, "morv: --width: 0 is not from 1 to 100000 (morv show --help says more)"},
+        {"-5", 2, "morv: --width: -5 is not from 1 to 100000 (morv show --help says more)"},
+        {"-", 2, "morv: --width: - is not a number of cells: digits alone, from 1 to 100000"},
         {"100001", 2, "morv: --width: 100001 is not from 1 to 100000"},
         {"99999999999999999999", 2, "is not from 1 to 100000"},
     };
@@ -520,7 +728,7 @@ TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
         {{"demo", "--save", (dir / "no\x1b" / "out").string()},
          "morv: cannot write " + (dir / "no\\e" / "out").string()},
         {{"paint\x1b[31m"}, "morv: paint\\e[31m is not a command"},
-        {{"demo", "--width\x07"}, "morv: unexpected argument --width\\x07"},
+        {{"demo", "--width\x07"}, "morv: unknown option --width\\x07"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -534,7 +742,9 @@ TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
 TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
     // MemoWrit() writes the image and the end-of-file byte 0x1A.
     const fs::path memo = dir / "memo.bin";
-    put(memo, "\xC9\x1E\xBB\x1E" "\x1A");
+    put(memo,
+        "\xC9\x1E\xBB\x1E"
+        "\x1A");
     Result run = morv({"show", memo.string(), "--width=2"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "╔╗\n");
@@ -601,7 +811,9 @@ TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
 }
 
 TEST_F(Cli, ColoursKeepsItsTableInLineWithCharactersOutsideAscii) {
-    const Result run = morv({"colours", "4\xE9" "3>10Y"});
+    const Result run = morv({"colours",
+                             "4\xE9"
+                             "3>10Y"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\n  1  '4'    4 R    window"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n  2  'Θ'    0 N    standard"), std::string::npos) << run.out;
@@ -613,11 +825,252 @@ TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
               std::string::npos)
         << plain.out;
     EXPECT_NE(plain.out.find("║ 70 71 72"), std::string::npos);
-    EXPECT_NE(plain.out.find("shown without\n                colour as each attribute in hex"),
+    EXPECT_NE(morv({"demo", "--legend"})
+                  .out.find("shown without\n                colour as each attribute in hex"),
               std::string::npos);
     const Result coloured = morv({"demo", "--color=always"});
     EXPECT_NE(coloured.out.find("■"), std::string::npos);
     EXPECT_EQ(coloured.out.find("0A 0B"), std::string::npos);
+}
+
+// What a file is, beyond its bytes: which file (device and inode), its mode, its links, its owner.
+struct Identity {
+    dev_t device;
+    ino_t inode;
+    mode_t mode;
+    nlink_t links;
+    uid_t owner;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identity(const fs::path &path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return {status.st_dev, status.st_ino, status.st_mode, status.st_nlink, status.st_uid};
+}
+
+std::vector<std::string> names_in(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Cli, AnOldFileIsWrittenInPlaceKeepingItsModeLinksAndOwner) {
+    const fs::path image = dir / "image.bin";
+    ASSERT_EQ(morv({"demo", "--save", image.string()}).status, 0);
+    const std::string expected = slurp(image);
+
+    // A private file, longer than the output, with a second name: written over and cut to
+    // length, the same file under both names, still 0600; nothing else is made beside it.
+    const fs::path secret = dir / "secret.bin", second = dir / "second.bin";
+    put(secret, std::string(9000, 's'));
+    ::chmod(secret.c_str(), 0600);
+    fs::create_hard_link(secret, second);
+    if (::geteuid() == 0) {  // another owner, which a replacing program would not keep
+        ASSERT_EQ(::chown(secret.c_str(), 65534, 65534), 0);
+    }
+    const Identity before = identity(secret);
+    const std::vector<std::string> names = names_in(dir);
+    Result run = morv({"demo", "--save", secret.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(secret), expected);
+    EXPECT_EQ(slurp(second), expected);
+    EXPECT_TRUE(identity(secret) == before) << "the same file, mode, links and owner";
+    EXPECT_EQ(names_in(dir), names);
+
+    // A new file gets 0666 less the umask, as a shell gives it.
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const fs::path made = dir / ("made" + std::to_string(mask) + ".png");
+        Setup setup;
+        setup.umask = mask;
+        EXPECT_EQ(morv({"demo", "--png", made.string()}, {}, setup).status, 0);
+        EXPECT_EQ(identity(made).mode & 07777, 0666 & ~mask);
+    }
+}
+
+TEST_F(Cli, StandardOutputNamedAsAFileIsWrittenThroughAndAppendedTo) {
+    const fs::path image = dir / "image.bin";
+    ASSERT_EQ(morv({"demo", "--save", image.string()}).status, 0);
+    const std::string expected = slurp(image);
+    const fs::path log = dir / "log.txt", link = dir / "stdout";
+    fs::create_symlink("/dev/stdout", link);
+    // `morv demo --save /dev/stdout >> log.txt`, by each of the names that lead there: the log
+    // keeps its lines and gets the image after them.
+    for (const std::string &name :
+         {"/dev/stdout"s, "/dev/fd/1"s, link.string(), log.string(), "-"s}) {
+        SCOPED_TRACE(name);
+        put(log, "a line of the log\n");
+        Setup setup = Setup::writing_to(log.string());
+        setup.append = true;
+        Result run = morv({"demo", "--save", name}, {}, setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(slurp(log) == "a line of the log\n" + expected) << slurp(log).size();
+        // Twice to the same standard output: one after the other, as a shell's `>` leaves them.
+        run = morv({"demo", "--save", name, "--png", "-"}, {}, Setup::writing_to(log.string()));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(slurp(log).substr(0, expected.size()), expected);
+        EXPECT_EQ(slurp(log).substr(expected.size(), 4), "\x89PNG");
+    }
+    // A descriptor that is not open is named as such.
+    const Result run = morv({"demo", "--save", "/dev/fd/9"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("morv: cannot write /dev/fd/9: Bad file descriptor"), std::string::npos)
+        << run.err;
+}
+
+TEST_F(Cli, ALinkSwappedInWhileTheProgramRunsIsFollowedNeverReplaced) {
+    // A second process swaps the output's name, again and again, between a regular file, a link
+    // to a private file and a link to /dev/null (through a link of the test's own).
+    const fs::path out = dir / "out.bin", secret = dir / "secret", null = dir / "null";
+    put(secret, "secret");
+    ::chmod(secret.c_str(), 0600);
+    fs::create_symlink("/dev/null", null);
+    put(out, "regular");
+    const Identity secret_before = identity(secret), null_before = identity(null);
+    struct stat device_before {};
+    ASSERT_EQ(::stat("/dev/null", &device_before), 0);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        const std::string d = dir.string();
+        const std::string file = d + "/.file", to_secret = d + "/.secret", to_null = d + "/.null";
+        const std::string target = out.string();
+        for (;;) {
+            ::symlink("secret", to_secret.c_str());
+            ::rename(to_secret.c_str(), target.c_str());
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::close(fd);
+            ::rename(file.c_str(), target.c_str());
+            ::symlink("null", to_null.c_str());
+            ::rename(to_null.c_str(), target.c_str());
+        }
+    }
+    int failures = 0;
+    for (int i = 0; i < 150; ++i) failures += morv({"demo", "--save", out.string()}).status != 0;
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(identity(secret) == secret_before) << "the same file, still 0600";
+    EXPECT_TRUE(identity(null) == null_before);
+    struct stat device {};
+    ASSERT_EQ(::stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_EQ(device.st_rdev, device_before.st_rdev);
+    EXPECT_EQ(device.st_ino, device_before.st_ino);
+    for (const std::string &name : names_in(dir))
+        EXPECT_TRUE(name == "out.bin" || name == "secret" || name == "null" || name == ".file" ||
+                    name == ".secret" || name == ".null")
+            << "left behind: " << name;
+}
+
+TEST_F(Cli, AFileSizeLimitLeavesTheOldFileWhole) {
+    // `ulimit -f 2` (2 KiB), and an output of 4000 bytes over a file of 1000.
+    const fs::path kept = dir / "kept.bin";
+    put(kept, std::string(1000, 'k'));
+    Setup setup;
+    setup.file_size = 2048;
+    const Result run = morv({"demo", "--save", kept.string()}, {}, setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("morv: cannot write " + kept.string() + ": File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(slurp(kept), std::string(1000, 'k'));
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"kept.bin"});
+}
+
+TEST_F(Cli, AFullFileSystemLeavesTheOldFileWhole) {
+    // A small file system of the test's own: a tmpfs in a mount namespace of a child's own, so
+    // that nothing is left mounted whatever happens. It needs the right to mount.
+    const fs::path small = dir / "small", report = dir / "report";
+    fs::create_directory(small);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+            std::_Exit(77);
+        const fs::path kept = small / "kept.bin";
+        put(kept, std::string(1000, 'k'));
+        // The rest of the room taken.
+        const int filler = ::open((small / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(1024, 'f');
+        while (::write(filler, block.data(), block.size()) > 0) {}
+        ::close(filler);
+        // The picture takes more pages than the file holds: room for it is not there.
+        const Result run = morv({"demo", "--png", kept.string()});
+        std::ofstream(report) << run.status << "\n"
+                              << (slurp(kept) == std::string(1000, 'k')) << "\n"
+                              << run.err;
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no right to mount a small file system here";
+    std::istringstream got(slurp(report));
+    int run_status = -1, whole = 0;
+    std::string message;
+    got >> run_status >> whole;
+    std::getline(got >> std::ws, message);
+    EXPECT_EQ(run_status, 1);
+    EXPECT_EQ(whole, 1) << "the old file whole";
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+}
+
+TEST_F(Cli, AClosedStandardOutputFailsOnlyWhatWritesThere) {
+    const fs::path screen = dir / "screen.bin", png = dir / "c1.png";
+    put(screen, std::string(160, ' '));
+    Setup closed;
+    closed.output_closed = true;
+    // `morv png screen.bin -o c1.png >&-`: nothing goes to standard output.
+    Result run = morv({"png", screen.string(), "-o", png.string()}, {}, closed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(png).substr(0, 4), "\x89PNG");
+    run = morv({"demo", "--save", (dir / "image.bin").string()}, {}, closed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(dir / "image.bin").size(), 4000u);
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"show", screen.string()},
+          std::vector<std::string>{"demo", "--save", (dir / "image.bin").string(), "--png", "-"},
+          std::vector<std::string>{"demo", "--save", "/dev/stdout"}}) {
+        SCOPED_TRACE(args.back());
+        run = morv(args, {}, closed);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("Bad file descriptor"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(Cli, ASignalWhileWritingLeavesNothingBehind) {
+    // A FIFO whose reader takes the first bytes and no more: the program is stopped part way
+    // through its output, and killed there.
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(reader);
+        exec({"demo", "--png", fifo.string()}, {});
+    }
+    std::string got;
+    char buffer[512];
+    while (got.size() < 512) {
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+        if (n <= 0) ::usleep(10000);
+    }
+    ::usleep(100000);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(reader);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "stopped while writing, not done";
+    EXPECT_EQ(got.substr(0, 4), "\x89PNG");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"fifo"});
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
 
 TEST(Program, CarriesNoSanitizerSettings) {

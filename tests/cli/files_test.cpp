@@ -1,5 +1,5 @@
 // The morv program's output files, on every system it builds for: the bytes written are the bytes
-// read back (binary mode: 0x1A, CR and LF untouched), a file is replaced whole, and a device is
+// read back (binary mode: 0x1A, CR and LF untouched), a file is written over whole, and a device is
 // written through, never replaced.
 #include "cli/files.h"
 
@@ -60,6 +60,19 @@ TEST_F(Files, AFileIsReplacedWholeAndNothingIsLeftBeside) {
     ASSERT_TRUE(morv::cli::write_file(path.string(), "b", error)) << error;
     EXPECT_EQ(contents(path), "b");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Files, AFileWithASecondNameIsWrittenInPlace) {
+    // Written over, not replaced: both names still lead to the one file, longer or shorter.
+    const fs::path path = dir / "out.png", second = dir / "second.png";
+    std::string error;
+    ASSERT_TRUE(morv::cli::write_file(path.string(), std::string(3000, 'a'), error)) << error;
+    fs::create_hard_link(path, second);
+    for (const std::string &bytes : {std::string(9000, 'b'), "c"s}) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(morv::cli::write_file(path.string(), bytes, error)) << error;
+        EXPECT_EQ(contents(second), bytes);
+    }
 }
 
 TEST_F(Files, TheNullDeviceIsWrittenNotReplaced) {

@@ -1,6 +1,6 @@
 """examples/showcase.prg at a terminal, under Harbour's default screen driver, shows the screen
 that `morv demo` shows: both run at pseudo-terminals of 80 x 25, their screens compared cell for
-cell, characters and colours. The showcase waits for a key there, and ends when it gets one.
+cell, characters and colours. Each waits for a key there, and ends when it gets one.
 
     showcase_at_a_terminal.py MORV SHOWCASE
 """
@@ -14,9 +14,11 @@ def main(morv, showcase):
     if missing:
         print("skipped: no %s here to run the programs at a pseudo-terminal" % ", ".join(missing))
         return 77
+    # Both hold their screen until a key.
     with terminal.Terminal("demo", morv + " demo") as demo:
+        expected = demo.settled(lambda cells: terminal.text(cells).split("\n")[-1].startswith(" F1"))
+        demo.keys("x")
         demo.wait_ended()
-        expected = demo.first_rows()
     with terminal.Terminal("showcase", showcase) as shown:
         # The status line is the last row the showcase writes.
         got = shown.settled(lambda cells: terminal.text(cells).split("\n")[-1].startswith(" F1"))
