@@ -10,7 +10,7 @@
 
 namespace morv::screen_reference {
 
-// The reference form of the screen routine named `name` (as xBase code spells it), called
+// The reference of the screen routine named `name` (as xBase code spells it), called
 // like the library's own through host.h; nullptr for a routine of another subsystem, or for
 // one that has no fast form (ZCALCGRAPH, QURGG, SETGLIST, ZCCOMBOS).
 morv_routine_fn find(std::string_view name);
