@@ -1,5 +1,5 @@
-// screen_reference.h: the screen routines as first written, one bound test at every byte, kept as the
-// reference that the library's fast paths must match byte for byte.
+// screen_reference.h: the screen routines stated as their steps, one byte at a time: the reference
+// that the library's routines must match byte for byte.
 #ifndef MORV_TESTING_SCREEN_REFERENCE_H
 #define MORV_TESTING_SCREEN_REFERENCE_H
 
@@ -10,13 +10,13 @@
 
 namespace morv::screen_reference {
 
-// The reference form of the screen routine named `name` (as xBase code spells it), called
+// The reference of the screen routine named `name` (as xBase code spells it), called
 // like the library's own through host.h; nullptr for a routine of another subsystem, or for
 // one that has no fast form (ZCALCGRAPH, QURGG, SETGLIST, ZCCOMBOS).
 morv_routine_fn find(std::string_view name);
 
-// The stroke classifier as first written: a scan of each stroke set. ZCALCGRAPH's one fast part
-// is its classifier, a table lookup, checked against this over every input.
+// The stroke classifier as a scan of the stroke sets of the neighbour's side, in their order.
+// ZCALCGRAPH's classifier, a table lookup, is checked against this over every input.
 namespace strokes {
 int graph_type(int16_t character, int16_t direction);
 }

@@ -1,5 +1,6 @@
 // The routine reference (doc/en/*.txt) against the routine table: one entry for every routine,
-// no entry for a routine that does not exist, and every entry complete.
+// no entry for a routine that does not exist, and every entry complete; and the README's table of
+// routines against the reference.
 //
 // The entries are $DOC$ ... $END$ blocks as Harbour's contrib libraries keep them: a line
 // holding only a $SECTION$ tag opens a section, and the lines up to the next tag are its text.
@@ -198,6 +199,42 @@ TEST(Reference, SeeAlsoNamesDocumentedRoutines) {
         for (std::sregex_iterator it(see.begin(), see.end(), call), end; it != end; ++it)
             EXPECT_TRUE(documented.contains((*it)[1].str())) << (*it)[1].str() << "() has no entry";
     }
+}
+
+// Text with every run of white space, line ends included, as one space, and none at either end.
+std::string one_line(const std::string &s) {
+    std::istringstream words(s);
+    std::string out;
+    for (std::string w; words >> w;) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// The README's table of routines: one row for every routine of the routine table, and none for
+// anything else, each with its entry's $ONELINER$ word for word.
+TEST(Readme, TableOfRoutinesGivesEachEntrysOneLine) {
+    std::ifstream in(MORV_README);
+    ASSERT_TRUE(in) << MORV_README;
+    const std::regex row(R"(^\| `([A-Z_][A-Z0-9_]*)` \| (.*) \|\s*$)");
+    std::map<std::string, std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, row)) rows[m[1].str()].push_back(one_line(m[2].str()));
+    }
+    std::map<std::string, std::string> oneliners;
+    for (const Entry &e : reference().entries)
+        if (!is_document(e) && e.sections.contains("ONELINER"))
+            oneliners[routine_of(e)] = one_line(e.sections.at("ONELINER"));
+    const std::vector<std::string> names = routine_names();
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        const auto found = rows.find(name);
+        ASSERT_NE(found, rows.end()) << "README.md has no row | `" << name << "` | ... |";
+        ASSERT_EQ(found->second.size(), 1u) << "rows for " << name;
+        EXPECT_EQ(found->second.front(), oneliners[name]) << "the row and the $ONELINER$ differ";
+    }
+    for (const auto &[name, lines] : rows)
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+            << "README.md has a row for " << name << ", which is no routine";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Every screen routine against its reference form (testing/screen_reference.h), byte for byte, on generated
+// Every screen routine against its reference (testing/screen_reference.h), byte for byte, on generated
 // calls: images of any length (odd, short, empty, past 32 768 bytes), NULs anywhere, counts and
 // positions in and out of range, arguments of other types, and one variable passed twice.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "routines/isa.h"
 #include "screen/kernels.h"
 #include "screen/strokes.h"
+#include "testing/byte_steps.h"
 #include "testing/screen_reference.h"
 
 namespace {
@@ -453,13 +454,14 @@ void reference_bs(int top, int bottom, int left, int right, std::string &image,
     for (int o = 2; o <= p - 2; o += 2) tmpl[static_cast<size_t>(o)] = ' ';
     tmpl[static_cast<size_t>(p - 2)] = corners[3];
     image[0] = corners[0];
-    morv_copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
+    morv::steps::copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(p - 2)] = corners[2];
     for (int r = 1; r <= h - 2; ++r)
-        morv_copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
+        morv::steps::copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(),
+                                  static_cast<uint16_t>(p));
     image[static_cast<size_t>((h - 1) * p)] = corners[5];
-    morv_copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
-                 static_cast<uint16_t>(p - 4));
+    morv::steps::copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
+                              static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(h * p - 2)] = corners[4];
 }
 
@@ -479,13 +481,14 @@ void reference_bl(std::string &result, int p, const std::string &source, int top
             for (int x = o + 2; x <= o + b - 4; x += 2) cell(x, '\xCD');
         cell(o + b - 2, last);
     };
-    morv_copy_string(result.data(), base.c_str());
+    morv::steps::copy_string(result.data(), base.c_str());
     edge(top * p + l, '\xC9', '\xBB');
     if (top + 1 < bottom)
         for (int r = top + 1; r <= bottom - 1; ++r) {
             const int o = r * p + l;
             cell(o, '\xBA');
-            morv_copy_bounded(&result[at(o + 2)], &source[at(o + 2)], static_cast<uint16_t>(b - 4));
+            morv::steps::copy_bounded(&result[at(o + 2)], &source[at(o + 2)],
+                                      static_cast<uint16_t>(b - 4));
             cell(o + b - 2, '\xBA');
         }
     edge((bottom > top ? bottom : top + 1) * p + l, '\xC8', '\xBC');
@@ -569,8 +572,8 @@ void check_bl_within_the_steps(Generator &g) {
 // BL, BS and ZSCRFRAME on a screen, the box or frame near its edges half the time.
 void check_on_a_screen(Generator &g) {
     const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
-    const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
-                         (g.one_in(4) ? g.up_to(5) : 0);
+    const int64_t size =
+        2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) - (g.one_in(4) ? g.up_to(5) : 0);
     const auto screen = [&] {
         std::string s = g.string();
         s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
