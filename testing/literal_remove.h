@@ -18,6 +18,8 @@
 
 #include <morv/host.h>
 
+#include "routines/bytes.h"
+
 namespace morv::literal {
 
 enum class End {
@@ -52,7 +54,7 @@ inline Outcome zstrrchar(std::string_view storage, int code, int n, const char *
     char *s = buffer.data();
     // 1. w = n + 1, L the length of the text; stop when L is 0.
     const int64_t w = int64_t{n} + 1;
-    const auto L = static_cast<int64_t>(morv_string_length(s));
+    const auto L = static_cast<int64_t>(morv::string_length(s));
     if (L == 0) return finish(End::finished, buffer);
     // 2. p = 0; while p < L ...
     int64_t p = 0;
@@ -61,8 +63,8 @@ inline Outcome zstrrchar(std::string_view storage, int code, int n, const char *
         if (matches(s[p], code)) {
             // A move from p + w when that lies past the NUL, or from before p, leaves the text.
             if (w < 0 || p + w > L) return finish(End::outside, buffer);
-            morv_copy_string(s + p, s + p + w);
-            morv_copy_bounded(s + L - w, fill, static_cast<uint16_t>(w));
+            morv::copy_string(s + p, s + p + w);
+            morv::copy_bounded(s + L - w, fill, static_cast<uint16_t>(w));
         } else {
             ++p;
         }
@@ -76,7 +78,7 @@ inline Outcome zstrrstr(std::string_view storage, int code1, int code2) {
     buffer.push_back('\0');
     char *s = buffer.data();
     // 1. L the length of the text; p = 0.
-    const auto L = static_cast<int64_t>(morv_string_length(s));
+    const auto L = static_cast<int64_t>(morv::string_length(s));
     int64_t p = 0;
     // 2. While p < L ...
     for (int64_t steps = 0; p < L; ++steps) {
@@ -87,7 +89,7 @@ inline Outcome zstrrstr(std::string_view storage, int code1, int code2) {
             if (q < L) {
                 const int64_t r = q + 2 - p;
                 if (q + 2 > L) return finish(End::outside, buffer);
-                morv_copy_string(s + p, s + q + 2);
+                morv::copy_string(s + p, s + q + 2);
                 for (int64_t i = L - r; i < L; ++i) s[i] = ' ';
             } else {
                 ++p;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <morv/host.h>
+
+#include "routines/bytes.h"
 #include <morv/runtime.h>
 
 #include "tests/screen/box_images.h"
@@ -182,7 +184,7 @@ TEST(Sswitch, MatchesItsStepsOnGeneratedImages) {
 
         Value routine_image = text(image);
         sswitch(routine_image, pairs);
-        const size_t length = morv_string_length(image.c_str());
+        const size_t length = morv::string_length(image.c_str());
         for (size_t k = 1; k < length; k += 2)
             for (const auto &[from, to] : pairs)
                 if (static_cast<signed char>(image[k]) == from) {

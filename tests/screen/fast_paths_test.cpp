@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <morv/host.h>
+
+#include "routines/bytes.h"
 #include <morv/runtime.h>
 
 #include "routines/isa.h"
@@ -453,12 +455,12 @@ void reference_bs(int top, int bottom, int left, int right, std::string &image,
     for (int o = 2; o <= p - 2; o += 2) tmpl[static_cast<size_t>(o)] = ' ';
     tmpl[static_cast<size_t>(p - 2)] = corners[3];
     image[0] = corners[0];
-    morv_copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
+    morv::copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(p - 2)] = corners[2];
     for (int r = 1; r <= h - 2; ++r)
-        morv_copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
+        morv::copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
     image[static_cast<size_t>((h - 1) * p)] = corners[5];
-    morv_copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
+    morv::copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
                  static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(h * p - 2)] = corners[4];
 }
@@ -479,13 +481,13 @@ void reference_bl(std::string &result, int p, const std::string &source, int top
             for (int x = o + 2; x <= o + b - 4; x += 2) cell(x, '\xCD');
         cell(o + b - 2, last);
     };
-    morv_copy_string(result.data(), base.c_str());
+    morv::copy_string(result.data(), base.c_str());
     edge(top * p + l, '\xC9', '\xBB');
     if (top + 1 < bottom)
         for (int r = top + 1; r <= bottom - 1; ++r) {
             const int o = r * p + l;
             cell(o, '\xBA');
-            morv_copy_bounded(&result[at(o + 2)], &source[at(o + 2)], static_cast<uint16_t>(b - 4));
+            morv::copy_bounded(&result[at(o + 2)], &source[at(o + 2)], static_cast<uint16_t>(b - 4));
             cell(o + b - 2, '\xBA');
         }
     edge((bottom > top ? bottom : top + 1) * p + l, '\xC8', '\xBC');
