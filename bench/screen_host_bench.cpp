@@ -56,8 +56,8 @@ void return_string(const char *p) {
     result[n] = '\0';
 }
 
-const morv_host bench_host = {param_count,   param_type, param_string, param_length,
-                              param_int,     param_logical, return_nil, return_int,
+const morv_host bench_host = {param_count,   param_type,    param_string, param_length,
+                              param_int,     param_logical, return_nil,   return_int,
                               return_string, return_logical};
 
 }  // namespace

@@ -31,7 +31,8 @@ inline void copy_bounded(char *d, const char *s, size_t readable, size_t n) {
         return;
     }
     const void *nul = scan > 0 ? std::memchr(s, '\0', scan) : nullptr;
-    const size_t length = nul == nullptr ? scan : static_cast<size_t>(static_cast<const char *>(nul) - s);
+    const size_t length =
+        nul == nullptr ? scan : static_cast<size_t>(static_cast<const char *>(nul) - s);
     if (length > 0) std::memmove(d, s, length);
     if (n > length) std::memset(d + length, 0, n - length);
 }

@@ -17,8 +17,8 @@ void drop_int(int16_t) {}
 void drop_string(const char *) {}
 void drop_logical(int) {}
 
-constexpr morv_host none = {no_count, no_type,  no_string,   no_length,   no_int,
-                            no_logical, drop,   drop_int,    drop_string, drop_logical};
+constexpr morv_host none = {no_count,   no_type, no_string, no_length,   no_int,
+                            no_logical, drop,    drop_int,  drop_string, drop_logical};
 
 }  // namespace
 

@@ -73,10 +73,9 @@ public:
         char *const to = data_ + (offset + first);  // inside this string: offset + first >= 0
         const int64_t from = source_offset + first;
         // Whether the bytes before `first` hold a NUL, one outside the source counted as NUL.
-        const bool ended =
-            first > 0 && (source_offset < 0 || from > source.size_ ||
-                          std::memchr(source.data_ + source_offset, '\0',
-                                      static_cast<size_t>(first)) != nullptr);
+        const bool ended = first > 0 && (source_offset < 0 || from > source.size_ ||
+                                         std::memchr(source.data_ + source_offset, '\0',
+                                                     static_cast<size_t>(first)) != nullptr);
         if (ended || from < 0 || from >= source.size_) {
             std::memset(to, 0, static_cast<size_t>(end - first));
             return;

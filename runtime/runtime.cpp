@@ -12,6 +12,8 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
+#include "routines/host_calls.h"
+
 namespace morv {
 
 Value Value::numeric(double number) {
@@ -207,21 +209,23 @@ void return_logical(int v) {
     if (Value *result = current->result) *result = Value::logical(v != 0);
 }
 
-constexpr morv_host runtime_host = {param_count, param_type,  param_string, param_length,
-                                    param_int,   param_logical, return_nil, return_int,
+constexpr morv_host runtime_host = {param_count,   param_type,    param_string, param_length,
+                                    param_int,     param_logical, return_nil,   return_int,
                                     return_string, return_logical};
 
 // Makes the frame the call under way and the runtime this thread's host for it; restores both
 // when the call ends, by return or by exception, so that a call may run inside another host's.
 class Enter {
 public:
-    explicit Enter(const Frame &frame)
-        : outer_(current), outer_host_(morv_set_host(&runtime_host)) {
+    // The runtime is built with the routines, so it sets their host itself, as morv_set_host
+    // does, without a call.
+    explicit Enter(const Frame &frame) : outer_(current), outer_host_(host::current) {
         current = &frame;
+        host::current = &runtime_host;
     }
     ~Enter() {
         current = outer_;
-        morv_set_host(outer_host_);
+        host::current = outer_host_;
     }
     Enter(const Enter &) = delete;
     Enter &operator=(const Enter &) = delete;
@@ -415,7 +419,7 @@ inline Value run(morv_routine_fn routine, const morv_routine *entry, std::span<c
 inline Value call(morv_routine_fn routine, const morv_routine *entry,
                   std::span<const Argument> args) {
     // The arguments of the common calls live on the stack.
-    constexpr size_t inline_count = 8;
+    constexpr size_t inline_count = 16;
     if (args.size() > inline_count) return run_long(routine, entry, args);
     Param params[inline_count];
     return run(routine, entry, args, params);
@@ -439,4 +443,3 @@ Value call(std::string_view name, std::span<const Argument> args) {
 }
 
 }  // namespace morv
-

@@ -19,11 +19,10 @@
 #include "hbapi.h"
 #include "hbapigt.h"
 #include "hbapiitm.h"
+#include "hbgtinfo.ch"
 #include "hbinit.h"
 #include "hbstack.h"
 #include "hbvm.h"
-
-#include "hbgtinfo.ch"
 
 /* The highest argument position that the `writes` column can name. */
 #define LAST_WRITABLE 31
@@ -114,8 +113,8 @@ static void return_string(const char *p) { hb_retc(p != NULL ? p : ""); }
 
 static void return_logical(int v) { hb_retl(v != 0); }
 
-static const morv_host harbour_host = {param_count,  param_type, param_string, param_length,
-                                       param_int,    param_logical, return_nil, return_int,
+static const morv_host harbour_host = {param_count,   param_type,    param_string, param_length,
+                                       param_int,     param_logical, return_nil,   return_int,
                                        return_string, return_logical};
 
 /* The adapter's host operations, for Harbour functions in C that read the arguments of the call

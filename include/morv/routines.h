@@ -19,7 +19,7 @@ extern "C" {
 
 typedef void (*morv_routine_fn)(void);
 typedef struct morv_routine {
-    const char *name;   /* as xBase code spells it: ZCOLSTRING, _SPOOL */
+    const char *name; /* as xBase code spells it: ZCOLSTRING, _SPOOL */
     morv_routine_fn fn;
     /* MORV_ARG(n) for each argument n whose string the routine may write into: a host passes a
      * private copy of such an argument when it is given by value, and the storage as it is of

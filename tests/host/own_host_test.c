@@ -123,8 +123,8 @@ static void return_string(const char *p) {
     result = copy;
 }
 
-static const morv_host own_host = {param_count,   param_type, param_string, param_length,
-                                   param_int,     param_logical, return_nil, return_int,
+static const morv_host own_host = {param_count,   param_type,    param_string, param_length,
+                                   param_int,     param_logical, return_nil,   return_int,
                                    return_string, return_logical};
 
 /* Calls the routine named `name` with `count` arguments; its result stays in `result`. */

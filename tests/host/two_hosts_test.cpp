@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -26,8 +26,9 @@ struct NumberHost {
 thread_local NumberHost *numbers = nullptr;
 
 const int16_t *number_arg(int n) {
-    return n >= 1 && static_cast<size_t>(n) <= numbers->args.size() ? &numbers->args[static_cast<size_t>(n) - 1]
-                                                                     : nullptr;
+    return n >= 1 && static_cast<size_t>(n) <= numbers->args.size()
+               ? &numbers->args[static_cast<size_t>(n) - 1]
+               : nullptr;
 }
 
 const morv_host number_host = {
@@ -91,8 +92,8 @@ TEST(TwoHosts, RunOnTwoThreadsAtOnce) {
     for (int16_t code : std::initializer_list<int16_t>{1212, 1010, 2020, 1111, 212, 1200})
         if (morv::call("QURGG", {Value::numeric(code)}).type() == morv::Type::numeric) {
             codes.push_back(code);
-            expected.push_back(static_cast<int16_t>(
-                morv::call("QURGG", {Value::numeric(code)}).number()));
+            expected.push_back(
+                static_cast<int16_t>(morv::call("QURGG", {Value::numeric(code)}).number()));
         }
     ASSERT_GE(codes.size(), 2u);
     std::atomic<int> wrong{0};

@@ -1,9 +1,10 @@
 // The library's byte operations on strings, and Text's bounded copy built on them.
+#include "routines/bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "routines/bytes.h"
 #include "routines/text.h"
 
 namespace {
@@ -43,14 +44,15 @@ std::string bounded_by_steps(std::string target, int64_t offset, const std::stri
                              int64_t source_offset, int64_t n) {
     const auto at = [&](int64_t i) {
         return i >= 0 && i < static_cast<int64_t>(source.size()) ? source[static_cast<size_t>(i)]
-                                                                  : '\0';
+                                                                 : '\0';
     };
     bool ended = false;
     for (int64_t i = 0; i < n; ++i) {
         const char byte = ended ? '\0' : at(source_offset + i);
         ended = byte == '\0';
         const int64_t to = offset + i;
-        if (to >= 0 && to < static_cast<int64_t>(target.size())) target[static_cast<size_t>(to)] = byte;
+        if (to >= 0 && to < static_cast<int64_t>(target.size()))
+            target[static_cast<size_t>(to)] = byte;
     }
     return target;
 }
@@ -61,15 +63,17 @@ TEST(TextCopyBounded, HoldsEveryWriteInsideTheTarget) {
         for (int64_t offset : {-10, -3, -1, 0, 1, 5, 7, 8, 12})
             for (int64_t source_offset : {-4, -1, 0, 1, 2, 3, 8, 9})
                 for (int64_t n : {-1, 0, 1, 2, 3, 4, 8, 20}) {
-                    SCOPED_TRACE(testing::Message() << "source " << source_bytes.size() << " offset "
-                                                    << offset << " from " << source_offset << " n " << n);
+                    SCOPED_TRACE(testing::Message()
+                                 << "source " << source_bytes.size() << " offset " << offset
+                                 << " from " << source_offset << " n " << n);
                     std::string target = "TTTTTTTT", source = source_bytes;
                     const std::string expected =
                         bounded_by_steps(target, offset, source, source_offset, n);
                     morv::Text::of(target.data(), static_cast<int64_t>(target.size()))
-                        .copy_bounded(offset,
-                                      morv::Text::of(source.data(), static_cast<int64_t>(source.size())),
-                                      source_offset, n);
+                        .copy_bounded(
+                            offset,
+                            morv::Text::of(source.data(), static_cast<int64_t>(source.size())),
+                            source_offset, n);
                     EXPECT_EQ(target, expected);
                 }
 }

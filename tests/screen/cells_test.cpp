@@ -7,10 +7,9 @@
 #include <vector>
 
 #include <morv/host.h>
-
-#include "routines/bytes.h"
 #include <morv/runtime.h>
 
+#include "routines/bytes.h"
 #include "tests/screen/box_images.h"
 
 namespace {

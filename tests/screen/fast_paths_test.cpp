@@ -12,10 +12,9 @@
 #include <vector>
 
 #include <morv/host.h>
-
-#include "routines/bytes.h"
 #include <morv/runtime.h>
 
+#include "routines/bytes.h"
 #include "routines/isa.h"
 #include "screen/kernels.h"
 #include "screen/strokes.h"
@@ -458,10 +457,11 @@ void reference_bs(int top, int bottom, int left, int right, std::string &image,
     morv::copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(p - 2)] = corners[2];
     for (int r = 1; r <= h - 2; ++r)
-        morv::copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
+        morv::copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(),
+                           static_cast<uint16_t>(p));
     image[static_cast<size_t>((h - 1) * p)] = corners[5];
     morv::copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
-                 static_cast<uint16_t>(p - 4));
+                       static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(h * p - 2)] = corners[4];
 }
 
@@ -487,7 +487,8 @@ void reference_bl(std::string &result, int p, const std::string &source, int top
         for (int r = top + 1; r <= bottom - 1; ++r) {
             const int o = r * p + l;
             cell(o, '\xBA');
-            morv::copy_bounded(&result[at(o + 2)], &source[at(o + 2)], static_cast<uint16_t>(b - 4));
+            morv::copy_bounded(&result[at(o + 2)], &source[at(o + 2)],
+                               static_cast<uint16_t>(b - 4));
             cell(o + b - 2, '\xBA');
         }
     edge((bottom > top ? bottom : top + 1) * p + l, '\xC8', '\xBC');
@@ -571,8 +572,8 @@ void check_bl_within_the_steps(Generator &g) {
 // BL, BS and ZSCRFRAME on a screen, the box or frame near its edges half the time.
 void check_on_a_screen(Generator &g) {
     const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
-    const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
-                         (g.one_in(4) ? g.up_to(5) : 0);
+    const int64_t size =
+        2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) - (g.one_in(4) ? g.up_to(5) : 0);
     const auto screen = [&] {
         std::string s = g.string();
         s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
