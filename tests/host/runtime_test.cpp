@@ -68,7 +68,15 @@ TEST(ParamInt, TruncatesTowardZeroAndKeepsTheLow16Bits) {
         {std::ldexp(1.0, 66) + std::ldexp(1.0, 14), 16384, "beyond 64 bits, low bits kept"},
         {-std::ldexp(1.0, 66) - std::ldexp(1.0, 14), -16384, "beyond 64 bits, negative"},
         {std::ldexp(1.0, 1000), 0, "huge"},
+        // Either side of 2^63, where the conversion through a wide integer gives way to fmod.
+        {std::ldexp(1.0, 63) - 1024 * 3, -3072, "just below 2^63"},
+        {-(std::ldexp(1.0, 63) - 1024 * 5), 5120, "just above -2^63"},
+        {std::ldexp(1.0, 63), 0, "2^63"},
+        {-std::ldexp(1.0, 63), 0, "-2^63"},
+        {std::ldexp(1.0, 63) + 4096 * 3, 12288, "just beyond 2^63"},
+        {-0.75, 0, "a fraction of a negative"},
         {std::nan(""), 0, "NaN"},
+        {-std::nan(""), 0, "negative NaN"},
         {inf, 0, "infinity"},
         {-inf, 0, "negative infinity"},
     };
