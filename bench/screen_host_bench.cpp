@@ -37,29 +37,30 @@ const HostArg *param(int n) {
 
 }  // namespace
 
-extern "C" {
-int morv_param_count(void) { return current == nullptr ? 0 : static_cast<int>(current->size()); }
-int morv_param_type(int n) { return param(n) == nullptr ? MORV_NIL : param(n)->type; }
-char *morv_param_string(int n) {
-    return (morv_param_type(n) & MORV_CHARACTER) != 0 ? param(n)->text : nullptr;
+namespace {
+
+int param_count() { return current == nullptr ? 0 : static_cast<int>(current->size()); }
+int param_type(int n) { return param(n) == nullptr ? MORV_NIL : param(n)->type; }
+char *param_string(int n) {
+    return (param_type(n) & MORV_CHARACTER) != 0 ? param(n)->text : nullptr;
 }
-size_t morv_param_length(int n) {
-    return (morv_param_type(n) & MORV_CHARACTER) != 0 ? param(n)->length : 0;
-}
-int16_t morv_param_int(int n) {
-    return (morv_param_type(n) & MORV_NUMERIC) != 0 ? param(n)->number : 0;
-}
-int morv_param_logical(int) { return 0; }
-void morv_return_nil(void) {}
-void morv_return_int(int16_t v) { result[0] = static_cast<char>(v); }
-void morv_return_logical(int v) { result[0] = static_cast<char>(v); }
-void morv_return_string(const char *p) {
+size_t param_length(int n) { return (param_type(n) & MORV_CHARACTER) != 0 ? param(n)->length : 0; }
+int16_t param_int(int n) { return (param_type(n) & MORV_NUMERIC) != 0 ? param(n)->number : 0; }
+int param_logical(int) { return 0; }
+void return_nil() {}
+void return_int(int16_t v) { result[0] = static_cast<char>(v); }
+void return_logical(int v) { result[0] = static_cast<char>(v); }
+void return_string(const char *p) {
     const size_t n = strnlen(p, result.size() - 1);
     std::memcpy(result.data(), p, n);
     result[n] = '\0';
 }
-// morv_copy_string, morv_copy_bounded and morv_string_length: the hosts' own (host/text_operations.cpp).
-}
+
+const morv_host bench_host = {param_count,   param_type,    param_string, param_length,
+                              param_int,     param_logical, return_nil,   return_int,
+                              return_string, return_logical};
+
+}  // namespace
 
 namespace {
 
@@ -103,7 +104,9 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
     for (const Call &call : work) {
         current = &call.args;
         counting = true;
+        const morv_host *outer = morv_set_host(&bench_host);
         fn();
+        morv_set_host(outer);
         counting = false;
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(work.size());
@@ -111,7 +114,10 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
     size_t next = 0;
     for (auto _ : state) {
         current = &work[next].args;
+        // Registered around each call, as a host does.
+        const morv_host *outer = morv_set_host(&bench_host);
         fn();
+        morv_set_host(outer);
         benchmark::ClobberMemory();
         if (++next == work.size()) next = 0;
     }

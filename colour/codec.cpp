@@ -93,18 +93,18 @@ void decode_colour(const Text &code) {
             if (slots.digits[slot] != 0)
                 std::memcpy(slots.target + 4 * slot,
                             colour_names + 3 * digit[static_cast<size_t>(slots.digits[slot])], 3);
-    morv_copy_string(store.flashing, store.reverse);
+    morv::copy_string(store.flashing, store.reverse);
 
     for (const Attribute &a : attributes)
         *a.target = static_cast<int16_t>(digit[static_cast<size_t>(a.foreground)] +
                                          16 * digit[static_cast<size_t>(a.background)]);
-    morv_copy_bounded(store.colour_code, code.data(), 7);
+    morv::copy_bounded(store.colour_code, code.data(), 7);
 }
 
 void set_monochrome(const Text &code) {
     // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
     bool pa = pa_form(code);
-    if (pa) morv_copy_bounded(store.colour_code, code.data(), 7);
+    if (pa) morv::copy_bounded(store.colour_code, code.data(), 7);
     for (const Monochrome &d : monochrome_defaults)
         std::memcpy(d.target, pa ? d.pa_form : d.ordinary, d.count);
     for (const Attribute &a : attributes) *a.target = a.monochrome;
@@ -117,7 +117,7 @@ using morv::colour::store;
 
 extern "C" void morv_zcolstring(void) {
     char previous[8];
-    morv_copy_bounded(previous, store.colour_code, 7);
+    morv::copy_bounded(previous, store.colour_code, 7);
     previous[7] = '\0';
 
     // A code of another type than character is treated like a missing one: nothing changes.

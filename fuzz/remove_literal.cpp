@@ -15,6 +15,7 @@
 #include <morv/host.h>
 
 #include "fuzz/input.h"
+#include "routines/host_calls.h"
 #include "routines/isa.h"
 #include "strings/remove.h"
 #include "testing/literal_remove.h"

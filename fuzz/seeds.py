@@ -8,17 +8,13 @@ arguments; for remove_literal a few removals. Run it again after a change of the
 Replaying a seed with MORV_FUZZ_TRACE=1 shows the calls it makes."""
 
 import pathlib
+import re
 import struct
 
-# Every routine of the library, as routines.def names them: a selector is picked so that its
-# routine wins among all of them, and so keeps calling it whichever of them the table holds.
-ROUTINES = """
-ZCOLSTRING ZISCOLOR ZCDEFAULT ZCREVERSE ZCSCRTRIM ZCWINDOWSB ZCQURTEXT ZCFLASHING ZADEFAULT
-ZAREVERSE ZAWBORDER ZASCRTRIM ZASCRBACK ZAQURTEXT ZEXPLODE ZSPOOLED ZFADE ZFOUND ZWSHADOW
-ZNETWORK ZMENUBORD ZPOPBORD ZLASTGET ZCURPROC ZAPPNAME
-BS BL ZSCRFRAME BT SSWITCH BU ZSCRTEXT ZCALCGRAPH QURGG CA QURSG ZSCRSAY ZSCRCHR ZEXTRACTS
-SETGLIST ZCCOMBOS ZSTRRCHAR ZSTRRSTR STATION ZDISPCOMB _SETSPOOL _SPOOL
-""".split()
+# Every routine of the library, read from routines.def in its order: a selector is picked so that
+# its routine wins among all of them, and so keeps calling it whichever of them the table holds.
+DEF = pathlib.Path(__file__).resolve().parent.parent / "include" / "morv" / "routines.def"
+ROUTINES = re.findall(r"^MORV_(?:ROUTINE|SETTING)\(([A-Z_0-9]+),", DEF.read_text(), re.MULTILINE)
 
 MASK = (1 << 64) - 1
 

@@ -1,4 +1,5 @@
-// The routine table: every routine of routines.def under its xBase name.
+// The routine table: every routine of routines.def under its xBase name, with the arguments it
+// writes.
 #include <array>
 
 #include <morv/routines.h>
@@ -6,7 +7,7 @@
 namespace {
 
 constexpr morv_routine table[] = {
-#define MORV_ROUTINE(xbase_name, c_name, writes) {#xbase_name, morv_##c_name},
+#define MORV_ROUTINE(xbase_name, c_name, writes) {#xbase_name, morv_##c_name, writes},
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 };

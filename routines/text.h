@@ -1,4 +1,4 @@
-// text.h: a string argument seen through host.h, with every read and write held inside it.
+// text.h: a string argument as the host hands it over, with every read and write held inside it.
 //
 // Routines reach their strings through Text so that no argument, however short, missing or
 // wrongly typed, makes them read or write outside the caller's storage. Offsets are 64-bit:
@@ -11,6 +11,9 @@
 #include <cstring>
 
 #include <morv/host.h>
+
+#include "routines/bytes.h"
+#include "routines/host_calls.h"
 
 namespace morv {
 
@@ -26,6 +29,14 @@ public:
             t.data_ = morv_param_string(n);
             t.size_ = static_cast<int64_t>(morv_param_length(n));
         }
+        return t;
+    }
+
+    // `size` bytes at `data`, with a NUL behind them, as a host hands a string over.
+    static Text of(char *data, int64_t size) {
+        Text t;
+        t.data_ = data;
+        t.size_ = size;
         return t;
     }
 
@@ -52,20 +63,25 @@ public:
 
     // copy_bounded held inside both strings: n bytes of `source` from `source_offset` up to and
     // including its first NUL, then NULs up to n, written from `offset` on. Source bytes past its
-    // end read as NUL; a write that would pass the end of this string stops at its end.
+    // end read as NUL; a write that would pass the end of this string stops at its end. Bytes
+    // that would land before this string's start are not written, but a NUL among them still
+    // ends the copy.
     void copy_bounded(int64_t offset, const Text &source, int64_t source_offset, int64_t n) const {
-        // Bytes that would land before this string's start are not written, but a NUL among
-        // them still ends the copy. The scan stops at the source's end, which reads as NUL.
-        int64_t i = offset < 0 ? -offset : 0;
-        bool ended = false;
-        for (int64_t k = 0; k < i && k < n && !ended; ++k)
-            ended = source.at(source_offset + k) == 0;
-        int64_t end = n < size_ - offset ? n : size_ - offset;
-        for (; i < end; ++i) {
-            uint8_t byte = ended ? 0 : source.at(source_offset + i);
-            ended = byte == 0;
-            data_[offset + i] = static_cast<char>(byte);
+        const int64_t first = offset < 0 ? -offset : 0;
+        const int64_t end = n < size_ - offset ? n : size_ - offset;
+        if (first >= end) return;
+        char *const to = data_ + (offset + first);  // inside this string: offset + first >= 0
+        const int64_t from = source_offset + first;
+        // Whether the bytes before `first` hold a NUL, one outside the source counted as NUL.
+        const bool ended = first > 0 && (source_offset < 0 || from > source.size_ ||
+                                         std::memchr(source.data_ + source_offset, '\0',
+                                                     static_cast<size_t>(first)) != nullptr);
+        if (ended || from < 0 || from >= source.size_) {
+            std::memset(to, 0, static_cast<size_t>(end - first));
+            return;
         }
+        morv::copy_bounded(to, source.data_ + from, static_cast<size_t>(source.size_ - from),
+                           static_cast<size_t>(end - first));
     }
 
 private:

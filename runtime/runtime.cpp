@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <stdexcept>
 
 #include <morv/host.h>
 #include <morv/runtime.h>
+
+#include "routines/host_calls.h"
 
 namespace morv {
 
@@ -30,12 +31,12 @@ Value Value::logical(bool truth) {
 }
 
 Value::Value(Type type, std::string_view text) : type_(type) {
-    if (is_text()) {
-        heap_ = new char[text.size() + 1];
-        if (!text.empty()) std::memcpy(heap_, text.data(), text.size());
-        heap_[text.size()] = '\0';
-        size_ = text.size();
-    }
+    if (!is_text()) return;
+    char *bytes = short_;
+    if (text.size() > short_capacity) bytes = heap_ = new char[text.size() + 1];
+    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+    bytes[text.size()] = '\0';
+    size_ = text.size();
 }
 
 Value::Value(const Value &other)
@@ -64,10 +65,17 @@ Value &Value::operator=(const Value &other) {
 }
 
 Value &Value::operator=(Value &&other) noexcept {
-    if (this != &other) {
-        this->~Value();
-        new (this) Value(std::move(other));
-    }
+    if (this == &other) return *this;
+    delete[] heap_;
+    type_ = other.type_;
+    truth_ = other.truth_;
+    size_ = other.size_;
+    number_ = other.number_;
+    heap_ = other.heap_;
+    if (heap_ == nullptr && is_text()) std::memcpy(short_, other.short_, size_ + 1);
+    other.heap_ = nullptr;
+    other.type_ = Type::nil;
+    other.size_ = 0;
     return *this;
 }
 
@@ -119,41 +127,6 @@ std::ostream &operator<<(std::ostream &out, const Value &value) {
     return out << '"';
 }
 
-// The runtime's hands on a value's representation: results are set in place, and a variable
-// whose text lives inside it moves to exact storage before a routine may write it.
-struct Runtime {
-    // Each frees the text the value held last, so that the free is a tail call.
-    static void set_scalar(Value &v, Type type, double number, bool truth) {
-        char *old = v.heap_;
-        v.heap_ = nullptr;
-        v.type_ = type;
-        v.size_ = 0;
-        v.number_ = number;
-        v.truth_ = truth;
-        delete[] old;
-    }
-
-    static void set_text(Value &v, const char *p, size_t n) {
-        char *old = v.heap_;
-        if (n > Value::short_capacity) {
-            v.heap_ = new char[n + 1];
-            std::memcpy(v.heap_, p, n);
-            v.heap_[n] = '\0';
-        } else {
-            v.heap_ = nullptr;
-            std::memcpy(v.short_, p, n);
-            v.short_[n] = '\0';
-        }
-        v.type_ = Type::character;
-        v.size_ = n;
-        v.number_ = 0;
-        v.truth_ = false;
-        delete[] old;
-    }
-
-    static void to_exact_storage(Value &v) { v.to_exact_storage(); }
-};
-
 namespace {
 
 // One argument as the routine sees it.
@@ -182,29 +155,100 @@ const Param *param(int n) {
     return n >= 1 && static_cast<size_t>(n) <= frame->count ? &frame->params[n - 1] : nullptr;
 }
 
-// Restores the call under way when a call ends, by return or by exception.
+// The runtime as host.h sees it: the arguments and result of the call under way.
+int param_count() { return static_cast<int>(current->count); }
+
+int param_type(int n) {
+    const Param *p = param(n);
+    return p != nullptr ? p->flags : MORV_NIL;
+}
+
+char *param_string(int n) {
+    const Param *p = param(n);
+    return p != nullptr ? p->text : nullptr;
+}
+
+size_t param_length(int n) {
+    const Param *p = param(n);
+    return p != nullptr ? p->value->size() : 0;  // 0 unless text
+}
+
+// A number's whole part, low 16 bits: within 64 bits the conversion to a wide integer drops the
+// fraction toward zero and keeps every bit; beyond them (and for NaN and the infinities, which
+// fail both comparisons) fmod, which is exact, finds the same bits.
+int16_t low_bits(double x) {
+    if (x > -0x1p63 && x < 0x1p63) [[likely]]
+        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(x)));
+    if (!std::isfinite(x)) return 0;
+    const double low = std::fmod(std::trunc(x), 65536.0);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(low)));
+}
+
+int16_t param_int(int n) {
+    const Param *p = param(n);
+    if (p == nullptr || p->value->type() != Type::numeric) return 0;
+    return low_bits(p->value->number());
+}
+
+int param_logical(int n) {
+    const Param *p = param(n);
+    return p != nullptr && p->value->truth() ? 1 : 0;  // false unless logical
+}
+
+void return_nil() {}
+
+void return_int(int16_t v) {
+    if (Value *result = current->result) *result = Value::numeric(v);
+}
+
+void return_string(const char *p) {
+    if (Value *result = current->result) *result = Value::character(p != nullptr ? p : "");
+}
+
+void return_logical(int v) {
+    if (Value *result = current->result) *result = Value::logical(v != 0);
+}
+
+constexpr morv_host runtime_host = {param_count,   param_type,    param_string, param_length,
+                                    param_int,     param_logical, return_nil,   return_int,
+                                    return_string, return_logical};
+
+// Makes the frame the call under way and the runtime this thread's host for it; restores both
+// when the call ends, by return or by exception, so that a call may run inside another host's.
 class Enter {
 public:
-    explicit Enter(const Frame &frame) : outer_(current) { current = &frame; }
-    ~Enter() { current = outer_; }
+    // The runtime is built with the routines, so it sets their host itself, as morv_set_host
+    // does, without a call.
+    explicit Enter(const Frame &frame) : outer_(current), outer_host_(host::current) {
+        current = &frame;
+        host::current = &runtime_host;
+    }
+    ~Enter() {
+        current = outer_;
+        host::current = outer_host_;
+    }
     Enter(const Enter &) = delete;
     Enter &operator=(const Enter &) = delete;
 
 private:
     const Frame *outer_;
+    const morv_host *outer_host_;
 };
 
-// The rows of routines.def, in its order, which is also that of morv_routines().
-struct Row {
-    std::string_view name;
-    unsigned writes;
-};
-constexpr Row rows[] = {
-#define MORV_ROUTINE(xbase_name, c_name, writes) {#xbase_name, writes},
+constexpr size_t routine_count = [] {
+    size_t n = 0;
+#define MORV_ROUTINE(xbase_name, c_name, writes) ++n;
+#include <morv/routines.def>
+#undef MORV_ROUTINE
+    return n;
+}();
+
+// The names of routines.def, for the index built at compile time.
+constexpr std::string_view names[] = {
+#define MORV_ROUTINE(xbase_name, c_name, writes) #xbase_name,
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 };
-constexpr size_t routine_count = std::size(rows);
 
 // The routine index: the positions of the names in a table of 128 slots, built at compile time,
 // each name at the slot of its hash or the next free one after it. The hash reads the length and
@@ -227,7 +271,7 @@ constexpr auto slots = [] {
     std::array<uint8_t, slot_count> table{};
     table.fill(empty_slot);
     for (size_t i = 0; i < routine_count; ++i) {
-        size_t slot = slot_of(rows[i].name);
+        size_t slot = slot_of(names[i]);
         while (table[slot] != empty_slot) slot = (slot + 1) % slot_count;
         table[slot] = static_cast<uint8_t>(i);
     }
@@ -245,7 +289,7 @@ constexpr size_t position_of(std::string_view name) {
     for (size_t slot = slot_of(name);; slot = (slot + 1) % slot_count) {
         const uint8_t position = slots[slot];
         if (position == empty_slot) return routine_count;
-        if (same_name(rows[position].name, name)) return position;
+        if (same_name(names[position], name)) return position;
     }
 }
 
@@ -253,29 +297,27 @@ constexpr size_t position_of(std::string_view name) {
 // position.
 static_assert([] {
     for (size_t i = 0; i < routine_count; ++i) {
-        for (const char c : std::string_view(rows[i].name))
+        for (const char c : names[i])
             if (fold(c) != c) return false;
-        if (position_of(rows[i].name) != i) return false;
+        if (position_of(names[i]) != i) return false;
     }
     return position_of("zcolstring") == 0;
 }());
 
 // Whether the routine at `entry` of the routine table may write into the string at argument
-// index i: as its row of routines.def marks it; a routine that the table does not list, one of
-// the caller's own (entry null), may write into any.
+// index i: as its row marks it; a routine that the table does not list, one of the caller's own
+// (entry null), may write into any.
 bool may_write(const morv_routine *entry, size_t i) {
     if (entry == nullptr) return true;
-    const unsigned writes = rows[entry - morv_routines(nullptr)].writes;
-    return i < 31 && (writes & MORV_ARG(i + 1)) != 0;
+    return i < 31 && (entry->writes & MORV_ARG(i + 1)) != 0;
 }
 
 // The entry of the routine table that holds `routine`, or null.
 const morv_routine *entry_of(morv_routine_fn routine) {
-    size_t count = 0;
-    const morv_routine *table = morv_routines(&count);
-    const morv_routine *found = std::find_if(
-        table, table + count, [routine](const morv_routine &r) { return r.fn == routine; });
-    return found != table + count ? found : nullptr;
+    const morv_routine *table = morv_routines(nullptr), *end = table + routine_count;
+    const morv_routine *found =
+        std::find_if(table, end, [routine](const morv_routine &r) { return r.fn == routine; });
+    return found != end ? found : nullptr;
 }
 
 // The arguments as the routine sees them: true when some are strings passed by value that the
@@ -290,7 +332,6 @@ inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn 
         Param &p = params[i];
         p.copied = false;
         if (Value *variable = args[i].variable()) {
-            Runtime::to_exact_storage(*variable);
             p.value = variable;
             p.text = variable->storage();
             p.flags = static_cast<int>(variable->type()) | MORV_BY_REFERENCE;
@@ -378,7 +419,7 @@ inline Value run(morv_routine_fn routine, const morv_routine *entry, std::span<c
 inline Value call(morv_routine_fn routine, const morv_routine *entry,
                   std::span<const Argument> args) {
     // The arguments of the common calls live on the stack.
-    constexpr size_t inline_count = 8;
+    constexpr size_t inline_count = 16;
     if (args.size() > inline_count) return run_long(routine, entry, args);
     Param params[inline_count];
     return run(routine, entry, args, params);
@@ -402,60 +443,3 @@ Value call(std::string_view name, std::span<const Argument> args) {
 }
 
 }  // namespace morv
-
-using morv::Type;
-
-extern "C" {
-
-int morv_param_count(void) { return static_cast<int>(morv::current->count); }
-
-int morv_param_type(int n) {
-    const morv::Param *p = morv::param(n);
-    return p != nullptr ? p->flags : MORV_NIL;
-}
-
-char *morv_param_string(int n) {
-    const morv::Param *p = morv::param(n);
-    return p != nullptr ? p->text : nullptr;
-}
-
-size_t morv_param_length(int n) {
-    const morv::Param *p = morv::param(n);
-    return p != nullptr ? p->value->size() : 0;  // 0 unless text
-}
-
-int16_t morv_param_int(int n) {
-    const morv::Param *p = morv::param(n);
-    if (p == nullptr) return 0;
-    const morv::Value *v = p->value;
-    if (v->type() != Type::numeric || !std::isfinite(v->number())) return 0;
-    // fmod is exact, so even a value far beyond 64 bits keeps its true low 16 bits.
-    double low = std::fmod(std::trunc(v->number()), 65536.0);
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(low)));
-}
-
-int morv_param_logical(int n) {
-    const morv::Param *p = morv::param(n);
-    return p != nullptr && p->value->truth() ? 1 : 0;  // false unless logical
-}
-
-void morv_return_nil(void) {}
-
-void morv_return_int(int16_t v) {
-    if (morv::Value *result = morv::current->result)
-        morv::Runtime::set_scalar(*result, Type::numeric, v, false);
-}
-
-void morv_return_string(const char *p) {
-    if (morv::Value *result = morv::current->result) {
-        if (p == nullptr) p = "";
-        morv::Runtime::set_text(*result, p, std::strlen(p));
-    }
-}
-
-void morv_return_logical(int v) {
-    if (morv::Value *result = morv::current->result)
-        morv::Runtime::set_scalar(*result, Type::logical, 0, v != 0);
-}
-
-}  // extern "C"

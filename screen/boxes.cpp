@@ -63,18 +63,12 @@ void compose_box(const Text &image, const Text &edge, const Text &row_template,
         row_template.put(2 * c, ' ');
     row_template.put(p - 2, corner[vertical]);
 
-    // The copies go in bulk where the image shares no storage with the strings it copies;
-    // otherwise byte by byte, each byte read after the writes before it.
+    // The middle rows go in bulk where the image shares no storage with the strings it copies;
+    // otherwise row by row, each byte read after the writes before it.
     const bool apart = !overlap(image, edge) && !overlap(image, row_template);
-    const auto copy = [&](int64_t offset, const Text &source, int64_t n) {
-        if (apart)
-            copy_bounded(image, offset, source, 0, n);
-        else
-            image.copy_bounded(offset, source, 0, n);
-    };
 
     image.put(0, corner[top_left]);
-    copy(2, edge, p - 4);
+    image.copy_bounded(2, edge, 0, p - 4);
     image.put(p - 2, corner[top_right]);
 
     if (apart && rows >= 3 && p < image.size()) {
@@ -102,7 +96,7 @@ void compose_box(const Text &image, const Text &edge, const Text &row_template,
     // The bottom row; a block of one row has it over its top row.
     const int64_t bottom = (rows - 1) * p;
     image.put(bottom, corner[bottom_left]);
-    copy(bottom + 2, edge, p - 4);
+    image.copy_bounded(bottom + 2, edge, 0, p - 4);
     image.put(bottom + p - 2, corner[bottom_right]);
 }
 
@@ -167,7 +161,7 @@ void draw_frame_apart(const Text &target, int64_t row_bytes, int64_t top, int64_
             if (o >= 0 && o + n <= target.size() && o + n <= nul)
                 std::memcpy(target.data() + o, interior->data() + o, static_cast<size_t>(n));
             else
-                copy_bounded(target, o, *interior, o, n);
+                target.copy_bounded(o, *interior, o, n);
         }
     }
     const uint16_t side = make_cell(frame_line[vertical], attribute);

@@ -22,34 +22,6 @@ inline bool overlap(const Text &a, const Text &b) {
            b_start < a_start + static_cast<uintptr_t>(a.size());
 }
 
-// Text::copy_bounded for strings that share no storage, as three bulk moves: the first NUL of
-// the source found once, the bytes before it copied, NULs from it on.
-inline void copy_bounded(const Text &target, int64_t offset, const Text &source,
-                         int64_t source_offset, int64_t n) {
-    const int64_t first = offset < 0 ? -offset : 0;  // bytes before the target's start
-    const int64_t end = n < target.size() - offset ? n : target.size() - offset;
-    if (first >= end) return;
-    // The source's first NUL, counted from source_offset; bytes outside the source read as NUL.
-    int64_t nul = 0;
-    if (source_offset >= 0 && source_offset < source.size()) {
-        const int64_t available = source.size() - source_offset;
-        const int64_t scan = end < available ? end : available;
-        const void *found =
-            std::memchr(source.data() + source_offset, 0, static_cast<size_t>(scan));
-        nul = found == nullptr ? scan
-                               : static_cast<const char *>(found) - (source.data() + source_offset);
-    }
-    // Each pointer is formed from an index inside its string: offset + first >= 0.
-    const int64_t copied = nul < end ? nul : end;
-    if (copied > first)
-        std::memcpy(target.data() + (offset + first), source.data() + (source_offset + first),
-                    static_cast<size_t>(copied - first));
-    const int64_t zeros_from = copied > first ? copied : first;
-    if (end > zeros_from)
-        std::memset(target.data() + (offset + zeros_from), 0,
-                    static_cast<size_t>(end - zeros_from));
-}
-
 // The cell `cell` at offsets from, from + 2, ... up to and including `last`: each byte written
 // only where it lies inside the target.
 inline void fill_cells(const Text &target, int64_t from, int64_t last, uint16_t cell) {

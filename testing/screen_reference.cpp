@@ -2,7 +2,7 @@
 // order, one byte at a time, with no table, block or shortcut that the library's own forms use.
 // It is the reference that the library's routines are checked against, byte for byte.
 //
-// Each routine reads its arguments through host.h under the name of its xBase routine in lower
+// Each routine reads its arguments through the calling thread's host (host.h) under the name of its xBase routine in lower
 // case. Its strings are reached through Bytes, its own view of a string argument (not the
 // library's), so that a fault in the library's bounds or copies shows as a difference. The
 // library's choices where the routines' limits leave room are stated here as rules of their own:
@@ -17,18 +17,22 @@
 #include <cstdint>
 
 #include <morv/host.h>
+#include <morv/routines.h>
 
 namespace morv::screen_reference {
 namespace {
+
+// The host of the call under way, as any host's routine reaches it.
+const morv_host &host() { return *morv_current_host(); }
 
 // A string argument as the host hands it over: the variable's own storage, read and written
 // live, so that one variable passed as two arguments sees its own writes.
 class Bytes {
 public:
     explicit Bytes(int n) {
-        if ((morv_param_type(n) & MORV_CHARACTER) != 0 && morv_param_string(n) != nullptr) {
-            storage_ = morv_param_string(n);
-            size_ = static_cast<int64_t>(morv_param_length(n));
+        if ((host().param_type(n) & MORV_CHARACTER) != 0 && host().param_string(n) != nullptr) {
+            storage_ = host().param_string(n);
+            size_ = static_cast<int64_t>(host().param_length(n));
         }
     }
 
@@ -129,17 +133,17 @@ namespace morv::screen_reference::boxes {
 
 // BS(top, bottom, left, right, @image, edge, @template, corners).
 void bs() {
-    const int64_t top = morv_param_int(1);
-    const int64_t bottom = morv_param_int(2);
-    const int64_t left = morv_param_int(3);
-    const int64_t right = morv_param_int(4);
+    const int64_t top = host().param_int(1);
+    const int64_t bottom = host().param_int(2);
+    const int64_t left = host().param_int(3);
+    const int64_t right = host().param_int(4);
     const Bytes image(5), edge(6), row_template(7), corners(8);
     const int64_t h = bottom - top + 1;
     const int64_t p = 2 * (right - left + 1);
     // Nothing is composed without its four strings, or for fewer than one row or two columns.
     if (!image.given() || !edge.given() || !row_template.given() || !corners.given() || h < 1 ||
         p < 4) {
-        morv_return_nil();
+        host().return_nil();
         return;
     }
     // Corner-string positions 1 to 6, read once before anything is written.
@@ -161,20 +165,20 @@ void bs() {
     image.set((h - 1) * p, corner[6]);
     copy_bounded(image, (h - 1) * p + 2, edge, 0, p - 4);
     image.set(h * p - 2, corner[5]);
-    morv_return_nil();
+    host().return_nil();
 }
 
 // BL(@result, P, source, top, left, bottom, right, base).
 void bl() {
     const Bytes result(1), source(3), base(8);
-    const int64_t p = morv_param_int(2);
-    const int64_t top = morv_param_int(4);
-    const int64_t l = 2 * int64_t{morv_param_int(5)};
-    const int64_t bottom = morv_param_int(6);
-    const int64_t b = 2 * int64_t{morv_param_int(7)} - l + 2;
+    const int64_t p = host().param_int(2);
+    const int64_t top = host().param_int(4);
+    const int64_t l = 2 * int64_t{host().param_int(5)};
+    const int64_t bottom = host().param_int(6);
+    const int64_t b = 2 * int64_t{host().param_int(7)} - l + 2;
     // Nothing is drawn without its three strings, or for a frame narrower than two columns.
     if (!result.given() || !source.given() || !base.given() || b < 4) {
-        morv_return_nil();
+        host().return_nil();
         return;
     }
     // 1. The base into the result.
@@ -203,16 +207,16 @@ void bl() {
     }
     // 4. The bottom edge, on the row under the top edge when bottom is not below top.
     edge(bottom > top ? bottom : top + 1, 0xC8, 0xBC);
-    morv_return_nil();
+    host().return_nil();
 }
 
 // ZSCRFRAME(rows, columns, @image).
 void zscrframe() {
-    const int64_t h = morv_param_int(1);
-    const int64_t w = morv_param_int(2);
+    const int64_t h = host().param_int(1);
+    const int64_t w = host().param_int(2);
     const Bytes image(3);
     if (!image.given() || h < 1 || w < 1) {
-        morv_return_nil();
+        host().return_nil();
         return;
     }
     // Cell (r, c) of rows of w cells, in yellow on cyan.
@@ -235,7 +239,7 @@ void zscrframe() {
     }
     // 3. The bottom row, over the top row when there is one row.
     edge(h - 1, 0xC8, 0xBC);
-    morv_return_nil();
+    host().return_nil();
 }
 
 }  // namespace morv::screen_reference::boxes
@@ -263,10 +267,10 @@ bool names(int16_t from, uint8_t attribute) {
 // BT(@image, attribute, n).
 void bt() {
     const Bytes image(1);
-    const uint8_t attribute = low_byte(morv_param_int(2));
-    const int64_t n = morv_param_int(3);
+    const uint8_t attribute = low_byte(host().param_int(2));
+    const int64_t n = host().param_int(3);
     for (int64_t k = 1; k <= n && k < image.size(); k += 2) image.set(k, attribute);
-    morv_return_nil();
+    host().return_nil();
 }
 
 // SSWITCH(@image, from1, to1, ..., from6, to6).
@@ -274,8 +278,8 @@ void sswitch() {
     const Bytes image(1);
     std::array<int16_t, 6> from{}, to{};
     for (int i = 0; i < 6; ++i) {
-        from[static_cast<size_t>(i)] = morv_param_int(2 + 2 * i);
-        to[static_cast<size_t>(i)] = morv_param_int(3 + 2 * i);
+        from[static_cast<size_t>(i)] = host().param_int(2 + 2 * i);
+        to[static_cast<size_t>(i)] = host().param_int(3 + 2 * i);
     }
     // 1. The image's length before its first NUL.
     const int64_t len = image.length();
@@ -289,31 +293,31 @@ void sswitch() {
                 break;
             }
     }
-    morv_return_nil();
+    host().return_nil();
 }
 
 // BU(@image, n).
 void bu() {
     const Bytes image(1);
-    const int64_t n = morv_param_int(2);
+    const int64_t n = host().param_int(2);
     for (int64_t k = 0; k < n && k < image.size(); k += 2)
         for (const auto &[from, to] : single_counterparts)
             if (image.get(k) == from) {
                 image.set(k, to);
                 break;
             }
-    morv_return_nil();
+    host().return_nil();
 }
 
 // ZSCRTEXT(@image, text, count).
 void zscrtext() {
     const Bytes image(1), text(2);
-    const int64_t count = morv_param_int(3);
+    const int64_t count = host().param_int(3);
     // Byte i of the text into character byte 2i, NULs included. A count past the text's end
     // takes only the bytes the text holds.
     for (int64_t i = 0; i < count && i < text.size() && 2 * i < image.size(); ++i)
         image.set(2 * i, text.get(i));
-    morv_return_nil();
+    host().return_nil();
 }
 
 }  // namespace morv::screen_reference::cells
@@ -329,34 +333,34 @@ bool is_graphics(uint8_t character) { return character >= 128; }
 // CA(text, @image, text attribute, graphics attribute).
 void ca() {
     const Bytes text(1), image(2);
-    const uint8_t text_attribute = low_byte(morv_param_int(3));
-    const uint8_t graphics_attribute = low_byte(morv_param_int(4));
+    const uint8_t text_attribute = low_byte(host().param_int(3));
+    const uint8_t graphics_attribute = low_byte(host().param_int(4));
     const int64_t n = text.length();
     for (int64_t i = 0; i < n && 2 * i < image.size(); ++i) {
         const uint8_t character = text.get(i);
         image.set(2 * i, character);
         image.set(2 * i + 1, is_graphics(character) ? graphics_attribute : text_attribute);
     }
-    morv_return_nil();
+    host().return_nil();
 }
 
 // QURSG(@image, graphics attribute).
 void qursg() {
     const Bytes image(1);
-    const uint8_t graphics_attribute = low_byte(morv_param_int(2));
+    const uint8_t graphics_attribute = low_byte(host().param_int(2));
     // Every cell whose character byte comes before the first NUL; its attribute byte may be that
     // NUL, or lie past the image's end (then nothing is written).
     const int64_t n = image.length();
     for (int64_t k = 0; k < n; k += 2)
         if (is_graphics(image.get(k))) image.set(k + 1, graphics_attribute);
-    morv_return_nil();
+    host().return_nil();
 }
 
 // ZSCRSAY(text attribute, row, column, text, @image).
 void zscrsay() {
-    const uint8_t text_attribute = low_byte(morv_param_int(1));
-    const int64_t row = morv_param_int(2);
-    const int64_t column = morv_param_int(3);
+    const uint8_t text_attribute = low_byte(host().param_int(1));
+    const int64_t row = host().param_int(2);
+    const int64_t column = host().param_int(3);
     const Bytes text(4), image(5);
     const int64_t n = text.length();
     // From byte 160 x row + 2 x column on, running on into the next rows; a text character gets
@@ -367,27 +371,27 @@ void zscrsay() {
         image.set(p, character);
         if (!is_graphics(character)) image.set(p + 1, text_attribute);
     }
-    morv_return_nil();
+    host().return_nil();
 }
 
 // ZSCRCHR(@map, character, row, column).
 void zscrchr() {
     const Bytes map(1);
-    const uint8_t character = low_byte(morv_param_int(2));
-    const int64_t row = morv_param_int(3);
-    const int64_t column = morv_param_int(4);
+    const uint8_t character = low_byte(host().param_int(2));
+    const int64_t row = host().param_int(3);
+    const int64_t column = host().param_int(4);
     map.set(80 * row + column, character);
-    morv_return_nil();
+    host().return_nil();
 }
 
 // ZEXTRACTS(@text, image, count).
 void zextracts() {
     const Bytes text(1), image(2);
-    const int64_t count = morv_param_int(3);
+    const int64_t count = host().param_int(3);
     // Cell i's character into byte i, as long as both lie inside their strings.
     for (int64_t i = 0; i < count && i < text.size() && 2 * i < image.size(); ++i)
         text.set(i, image.get(2 * i));
-    morv_return_nil();
+    host().return_nil();
 }
 
 }  // namespace morv::screen_reference::colours

@@ -1,7 +1,8 @@
 /* host.c: host.h over Harbour's extension API, and one Harbour function per routine.
  *
- * A routine's arguments are the items of the Harbour call under way. The strings that a routine
- * writes into (the `writes` column of routines.def) are made writable once, as the call starts:
+ * A routine's arguments are the items of the Harbour call under way; the adapter is the host of
+ * the thread for the length of each call. The strings that a routine writes into (the `writes`
+ * of its row in the routine table) are made writable once, as the call starts:
  * a by-reference string through hb_itemGetWriteCL on the variable it refers to, so that the
  * variable changes in place, keeps its length, and no other value that shared its string
  * changes; a by-value string as a private copy, dropped when the call ends, so that the caller
@@ -9,6 +10,7 @@
  *
  * It is C that compiles as C++ too: morv.hbp builds it with the routines in C++ mode. */
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <morv/host.h>
@@ -17,11 +19,10 @@
 #include "hbapi.h"
 #include "hbapigt.h"
 #include "hbapiitm.h"
+#include "hbgtinfo.ch"
 #include "hbinit.h"
 #include "hbstack.h"
 #include "hbvm.h"
-
-#include "hbgtinfo.ch"
 
 /* The highest argument position that the `writes` column can name. */
 #define LAST_WRITABLE 31
@@ -61,58 +62,82 @@ static int type_flags(PHB_ITEM item) {
     return MORV_NIL; /* NIL, code blocks, hashes, objects, pointers, symbols */
 }
 
-int morv_param_count(void) { return hb_pcount(); }
+static int param_count(void) { return hb_pcount(); }
 
-int morv_param_type(int n) {
+static int param_type(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL) return MORV_NIL;
     return type_flags(item) | (HB_ISBYREF(n) ? MORV_BY_REFERENCE : 0);
 }
 
-char *morv_param_string(int n) {
+static char *param_string(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL || !HB_IS_STRING(item)) return NULL;
     char *text = written(n, NULL);
     return text != NULL ? text : (char *)hb_itemGetCPtr(item); /* read only: not written */
 }
 
-size_t morv_param_length(int n) {
+static size_t param_length(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL || !HB_IS_STRING(item)) return 0;
     HB_SIZE length;
     return written(n, &length) != NULL ? length : hb_itemGetCLen(item);
 }
 
-int16_t morv_param_int(int n) {
+static int16_t param_int(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL || !HB_IS_NUMERIC(item)) return 0;
     /* An integer keeps its exact low 16 bits, even beyond the 53 bits that a double holds. */
     if (HB_IS_NUMINT(item)) return (int16_t)(uint16_t)hb_itemGetNInt(item);
     double number = hb_itemGetND(item);
+    /* Within 64 bits the conversion to a wide integer drops the fraction toward zero and keeps
+     * every bit; beyond them (and for NaN and the infinities, which fail both comparisons) fmod,
+     * which is exact, finds the same low 16 bits. */
+    if (number > -0x1p63 && number < 0x1p63) return (int16_t)(uint16_t)(int64_t)number;
     if (!isfinite(number)) return 0;
-    /* fmod is exact, so even a value far beyond 64 bits keeps its true low 16 bits. */
     double low = fmod(trunc(number), 65536.0);
     return (int16_t)(uint16_t)(int32_t)low;
 }
 
-int morv_param_logical(int n) {
+static int param_logical(int n) {
     PHB_ITEM item = argument(n);
     return item != NULL && HB_IS_LOGICAL(item) && hb_itemGetL(item) ? 1 : 0;
 }
 
 /* A Harbour function returns NIL unless it sets another result. */
-void morv_return_nil(void) {}
+static void return_nil(void) {}
 
-void morv_return_int(int16_t v) { hb_retni(v); }
+static void return_int(int16_t v) { hb_retni(v); }
 
-void morv_return_string(const char *p) { hb_retc(p != NULL ? p : ""); }
+static void return_string(const char *p) { hb_retc(p != NULL ? p : ""); }
 
-void morv_return_logical(int v) { hb_retl(v != 0); }
+static void return_logical(int v) { hb_retl(v != 0); }
 
-/* morv_copy_string, morv_copy_bounded and morv_string_length: host/text_operations.cpp. */
+static const morv_host harbour_host = {param_count,   param_type,    param_string, param_length,
+                                       param_int,     param_logical, return_nil,   return_int,
+                                       return_string, return_logical};
 
-/* Runs a routine on the arguments of the Harbour call under way. */
-static void call(morv_routine_fn routine, unsigned writes) {
+/* The adapter's host operations, for Harbour functions in C that read the arguments of the call
+ * under way as the routines do. */
+#ifdef __cplusplus
+extern "C"
+#endif
+    const morv_host *
+    morv_harbour_host(void);
+const morv_host *morv_harbour_host(void) { return &harbour_host; }
+
+/* The position of each routine in the routine table, which is that of routines.def. */
+enum {
+#define MORV_ROUTINE(xbase_name, c_name, writes) position_##c_name,
+#include <morv/routines.def>
+#undef MORV_ROUTINE
+};
+
+/* Runs the routine at `position` of the routine table on the arguments of the Harbour call
+ * under way, copying the strings that its row marks as written. */
+static void call(int position) {
+    const morv_routine *entry = morv_routines(NULL) + position;
+    const unsigned writes = entry->writes;
     call_frame frame;
     memset(&frame, 0, sizeof frame);
     const int count = hb_pcount();
@@ -133,7 +158,9 @@ static void call(morv_routine_fn routine, unsigned writes) {
     call_frame **slot = current_slot();
     call_frame *outer = *slot;
     *slot = &frame;
-    routine();
+    const morv_host *outer_host = morv_set_host(&harbour_host);
+    entry->fn();
+    morv_set_host(outer_host);
     *slot = outer;
 
     for (int n = 1; n <= LAST_WRITABLE; ++n)
@@ -142,7 +169,7 @@ static void call(morv_routine_fn routine, unsigned writes) {
 
 /* HB_FUN_ZCOLSTRING and the others, each under the name xBase code calls it by. */
 #define MORV_ROUTINE(xbase_name, c_name, writes) \
-    HB_FUNC(xbase_name) { call(morv_##c_name, writes); }
+    HB_FUNC(xbase_name) { call(position_##c_name); }
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 

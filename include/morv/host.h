@@ -1,10 +1,13 @@
-/* host.h: the one interface through which every routine reaches its arguments and results.
+/* host.h: what a host supplies so that the routines reach their arguments and results.
  *
- * Any runtime written in C or C++ can host the routines by implementing these operations.
- * Argument positions count from 1. Every string a host hands over has one NUL byte behind its
- * storage (a routine may read that byte, never write it); a by-reference string is the
- * variable's own storage, whose length never changes; a by-value string is storage that the
- * caller never sees changed. */
+ * A host is any runtime, written in C or C++, that calls the routines: it fills one morv_host
+ * with its ten operations and registers it with morv_set_host (<morv/routines.h>) on the thread
+ * that calls. Argument positions count from 1. Every string a host hands over has one NUL byte
+ * behind its storage (a routine may read that byte, never write it); a by-reference string is
+ * the variable's own storage, whose length never changes; a by-value string is storage that the
+ * caller never sees changed: the host gives a private copy of it to a routine whose row in the
+ * routine table marks that argument as written (morv_routine.writes), and the storage as it is
+ * to every other. */
 #ifndef MORV_HOST_H
 #define MORV_HOST_H
 
@@ -28,22 +31,36 @@ enum {
     MORV_ARRAY = 512
 };
 
-int morv_param_count(void);
-int morv_param_type(
-    int n); /* 0 NIL, 1 character, 2 numeric, 4 logical, 8 date, 16 alias, 65 memo, 512 array; +32 by reference */
-char *morv_param_string(int n); /* NULL unless argument n is a character or memo value */
-size_t morv_param_length(
-    int n); /* bytes of that string's storage, NULs inside counted; 0 otherwise */
-int16_t morv_param_int(
-    int n); /* trunc toward zero, low 16 bits; 0 for non-numerics, NaN, infinities */
-int morv_param_logical(int n); /* 1 or 0; 0 unless argument n is a logical */
-void morv_return_nil(void);
-void morv_return_int(int16_t v);
-void morv_return_string(const char *p); /* copies the bytes before the first NUL */
-void morv_return_logical(int v);
-void morv_copy_string(char *d, const char *s);
-void morv_copy_bounded(char *d, const char *s, uint16_t n);
-size_t morv_string_length(const char *p);
+/* The operations of a host, each about the call under way. Every one must be set. */
+typedef struct morv_host {
+    /* The number of arguments passed. */
+    int (*param_count)(void);
+
+    /* The type flags of argument n: 0 NIL, 1 character, 2 numeric, 4 logical, 8 date,
+     * 16 alias, 65 memo, 512 array, +32 by reference; 0 for a position beyond the last. */
+    int (*param_type)(int n);
+
+    /* The storage of argument n when it is a character or memo value; NULL otherwise. */
+    char *(*param_string)(int n);
+
+    /* The bytes of that string's storage, NULs inside counted, the NUL behind not; 0 otherwise. */
+    size_t (*param_length)(int n);
+
+    /* Argument n as a number: its fraction dropped toward zero, its low 16 bits taken through
+     * a wide integer (65543 is 7, 32768 is -32768); 0 for a non-numeric, NaN or an infinity. */
+    int16_t (*param_int)(int n);
+
+    /* 1 when argument n is the logical .T.; 0 otherwise, whatever its type. */
+    int (*param_logical)(int n);
+
+    /* The call's result: a number, the bytes of p before its first NUL (copied at once; NULL
+     * reads as ""), or a logical (nonzero is .T.). A call that sets none yields NIL, and
+     * return_nil may leave the result as it is. */
+    void (*return_nil)(void);
+    void (*return_int)(int16_t v);
+    void (*return_string)(const char *p);
+    void (*return_logical)(int v);
+} morv_host;
 
 #ifdef __cplusplus
 }

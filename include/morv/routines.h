@@ -1,9 +1,9 @@
-/* routines.h: the routine table, the library's boundary for every host, and the platform
- * services that the workstation routines reach.
+/* routines.h: the routine table, the library's boundary for every host, the registration of a
+ * host, and the platform services that the workstation routines reach.
  *
- * morv_routines() lists every xBase-callable routine under the name xBase code spells it with.
- * The C functions behind the names are declared here too, from the same list (routines.def),
- * so that a host may also call one directly. */
+ * morv_routines() lists every xBase-callable routine under the name xBase code spells it with,
+ * and the arguments it writes. The C functions behind the names are declared here too, from the
+ * same list (routines.def), so that a host may also call one directly. */
 #ifndef MORV_ROUTINES_H
 #define MORV_ROUTINES_H
 
@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include <morv/export.h>
+#include <morv/host.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -18,8 +19,12 @@ extern "C" {
 
 typedef void (*morv_routine_fn)(void);
 typedef struct morv_routine {
-    const char *name;
+    const char *name; /* as xBase code spells it: ZCOLSTRING, _SPOOL */
     morv_routine_fn fn;
+    /* MORV_ARG(n) for each argument n whose string the routine may write into: a host passes a
+     * private copy of such an argument when it is given by value, and the storage as it is of
+     * every other argument. */
+    unsigned writes;
 } morv_routine;
 
 /* Every routine, in the order of routines.def; *count receives their number when count is not NULL. */
@@ -32,18 +37,32 @@ MORV_API const morv_routine *morv_routines(size_t *count);
 #include <morv/routines.def>
 #undef MORV_ROUTINE
 
+/* Makes h the host of the routines that the calling thread runs, and returns the host it had
+ * (NULL for none). A host registers itself around each call and restores the one before, so
+ * that hosts may share a process, a thread, or even nest; a thread without a host gives the
+ * routines no arguments and drops their results. */
+MORV_API const morv_host *morv_set_host(const morv_host *h);
+
+/* The calling thread's host, never NULL: for a routine of a caller's own, which reaches its
+ * arguments through it as the library's routines do. */
+MORV_API const morv_host *morv_current_host(void);
+
 /* STATION, ZDISPCOMB, _SETSPOOL and _SPOOL reach the network shell and the video BIOS through
  * these four operations and nothing else. The default backend is a workstation without a
  * network shell: connection number 0, display code 8 (VGA, colour), both capture services
  * failing. An operation that a backend leaves NULL is the default's. */
 typedef struct morv_services {
-    uint8_t (*connection_number)(void);   /* NetWare Get Connection Number */
-    uint8_t (*display_combination)(void); /* BIOS Read Display Combination Code: the active code */
-    int (*set_capture_flags)(const uint8_t *record,
-                             uint16_t length);   /* nonzero when the service reports success */
-    uint8_t (*lpt_capture)(uint8_t subfunction); /* status byte, 0 for success */
+    /* NetWare Get Connection Number */
+    uint8_t (*connection_number)(void);
+    /* BIOS Read Display Combination Code: the active code */
+    uint8_t (*display_combination)(void);
+    /* nonzero when the service reports success */
+    int (*set_capture_flags)(const uint8_t *record, uint16_t length);
+    /* status byte, 0 for success */
+    uint8_t (*lpt_capture)(uint8_t subfunction);
 } morv_services;
-MORV_API void morv_set_services(const morv_services *s); /* NULL restores the default */
+/* NULL restores the default. */
+MORV_API void morv_set_services(const morv_services *s);
 
 #ifdef __cplusplus
 }

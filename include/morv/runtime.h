@@ -34,12 +34,12 @@ enum class Type : int {
     array = MORV_ARRAY,
 };
 
-// An xBase value. Character and memo values may hold NUL bytes. The text of a value made by
-// character() or memo(), and of every copy, lives in storage of exactly its bytes and one NUL
-// behind them, so that a routine that strays past a string's end is caught by the sanitizers; a
-// call's short text result lives inside the value instead, so that returning it allocates
-// nothing (it moves to exact storage when it is passed to a call, by value or by reference). A
-// date, alias or array carries its type only.
+// An xBase value. Character and memo values may hold NUL bytes, and one NUL behind them. A short
+// text (at most 31 bytes) lives inside the value, so that making one, a call's text result among
+// them, allocates nothing; a longer one, and every copy's, lives in storage of exactly its bytes
+// and the NUL. A text passed to a call, by value or by reference, is moved to such exact storage
+// as its Argument is made, so that a routine that strays past a string's end is caught by the
+// sanitizers. A date, alias or array carries its type only.
 class MORV_API Value {
 public:
     Value() = default;  // NIL
@@ -78,8 +78,7 @@ public:
     }
 
 private:
-    friend struct Runtime;  // the embedded runtime, which sets results in place
-    friend class Argument;  // which keeps a string passed by value in exact storage
+    friend class Argument;  // which moves a string passed to a call to exact storage
 
     // The longest text kept inside the value, its NUL not counted.
     static constexpr size_t short_capacity = 31;
@@ -119,13 +118,14 @@ public:
 
 private:
     friend Argument ref(Value &variable);
-    explicit Argument(Value *variable) : variable_(variable) {}
+    explicit Argument(Value *variable) : variable_(variable) { variable->to_exact_storage(); }
 
     Value value_;
     Value *variable_ = nullptr;
 };
 
-// The variable passed by reference: `@variable` in xBase code.
+// The variable passed by reference: `@variable` in xBase code. Its text moves to exact storage
+// here, and stays there until the variable is assigned again.
 inline Argument ref(Value &variable) { return Argument(&variable); }
 
 // The routine named `name`, whatever its case; nullptr when there is none.
@@ -133,9 +133,11 @@ MORV_API const morv_routine *find_routine(std::string_view name);
 
 // Calls a routine with the arguments and returns its result (NIL when it sets none).
 // By-reference variables see the routine's writes; a string passed by value never changes: it
-// reaches the routine as a private copy where the routine may write it (an argument that its row
-// of routines.def marks, or any string for a routine that the table does not list), as it is
-// elsewhere. Throws std::invalid_argument when no routine has that name.
+// reaches the routine as a private copy where the routine may write it (an argument that the
+// `writes` of its row in the routine table marks, or any string for a routine that the table does
+// not list), as it is elsewhere. The runtime is the calling thread's host for the length of the
+// call (morv_set_host), so that a routine of the caller's own reaches its arguments through
+// morv_current_host(). Throws std::invalid_argument when no routine has that name.
 MORV_API Value call(std::string_view name, std::span<const Argument> args = {});
 MORV_API Value call(morv_routine_fn routine, std::span<const Argument> args = {});
 inline Value call(std::string_view name, std::initializer_list<Argument> args) {

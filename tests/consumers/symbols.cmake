@@ -19,6 +19,11 @@ foreach(library ${libraries})
     if(SYSTEM STREQUAL "Windows" AND POINTER_SIZE EQUAL 4 AND name MATCHES "^_(.*)")
       set(name "${CMAKE_MATCH_1}")
     endif()
+    # MinGW emulates thread-locals: __emutls_v.NAME and __emutls_t.NAME (its first value) stand
+    # for NAME, and are checked as NAME.
+    if(name MATCHES "^__emutls_[tv]\\.(.*)")
+      set(name "${CMAKE_MATCH_1}")
+    endif()
     # The compiler's own: MinGW's .refptr.NAME, a link-once pointer to NAME, which is defined
     # elsewhere (or checked where it is defined); i386's __x86.get_pc_thunk.REG, hidden helpers.
     if(name MATCHES "^(\\.refptr\\.|__x86\\.get_pc_thunk\\.)")

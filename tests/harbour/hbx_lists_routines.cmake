@@ -1,12 +1,8 @@
 # Fails unless HBX (bindings/harbour/morv.hbx) declares exactly the routines of DEF
 # (include/morv/routines.def), one DYNAMIC line each, in the order hbmk2 writes them. It needs
 # no Harbour, so that a routine added to routines.def alone is caught everywhere.
-file(STRINGS ${DEF} rows REGEX "^MORV_ROUTINE\\(")
-set(routines)
-foreach(row IN LISTS rows)
-  string(REGEX REPLACE "^MORV_ROUTINE\\(([A-Z_0-9]+),.*" "\\1" name "${row}")
-  list(APPEND routines ${name})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/morv_routines_def.cmake)
+morv_routine_names(routines ${DEF})
 list(SORT routines)
 file(STRINGS ${HBX} lines REGEX "^DYNAMIC ")
 set(declared)

@@ -1,7 +1,7 @@
 /* host.prg: the host operations over Harbour's items: the type flags of every kind of value,
  * by value and by reference, numbers converted to 16-bit integers, logicals, string lengths,
- * and the types of the values the routines return. The probes at the end call host.h
- * directly from a Harbour function, on the arguments the VM passed them. */
+ * and the types of the values the routines return. The probes at the end call the adapter's
+ * host operations directly from a Harbour function, on the arguments the VM passed them. */
 
 PROCEDURE Main()
 
@@ -53,7 +53,9 @@ PROCEDURE Main()
          { -70000.9, -4464 }, { 2 ^ 31, 0 }, { 2 ^ 31 + 5, 5 }, { 4294967301, 5 }, ;
          { 2 ^ 53 + 7.0, 8 }, { 10 ^ 20, 0 }, { 10 ^ 20 + 65536 * 3, 0 }, { 10 ^ 300, 0 }, ;
          { -( 10 ^ 300 ), 0 }, { Infinity( 1 ), 0 }, { Infinity( -1 ), 0 }, { NaN(), 0 }, ;
-         { nMaxLow, 3 }, { -nMaxLow, -3 } }
+         { nMaxLow, 3 }, { -nMaxLow, -3 }, ;
+         { 2 ^ 63 - 3072, -3072 }, { -( 2 ^ 63 - 5120 ), 5120 }, { 2 ^ 63, 0 }, ;
+         { -( 2 ^ 63 ), 0 }, { 2 ^ 63 + 12288, 12288 } }
       Check( "param_int of " + hb_ValToExp( aCase[ 1 ] ), ParamInt( aCase[ 1 ] ), aCase[ 2 ] )
    NEXT
    xValue := 70000.9
@@ -94,17 +96,21 @@ PROCEDURE Main()
 
 #include <morv/host.h>
 
-HB_FUNC( PARAMTYPE ) { hb_retni( morv_param_type( 1 ) ); }
-HB_FUNC( PARAMTYPEAT ) { hb_retni( morv_param_type( hb_parni( 1 ) ) ); }
-HB_FUNC( PARAMCOUNT ) { hb_retni( morv_param_count() ); }
-HB_FUNC( PARAMINT ) { hb_retni( morv_param_int( 1 ) ); }
-HB_FUNC( PARAMLOGICAL ) { hb_retni( morv_param_logical( 1 ) ); }
-HB_FUNC( PARAMLENGTH ) { hb_retns( ( HB_ISIZ ) morv_param_length( 1 ) ); }
-HB_FUNC( PARAMHASSTRING ) { hb_retl( morv_param_string( 1 ) != NULL ); }
+/* The adapter's operations, as the routines reach them. */
+const morv_host * morv_harbour_host( void );
+#define HOST ( morv_harbour_host() )
+
+HB_FUNC( PARAMTYPE ) { hb_retni( HOST->param_type( 1 ) ); }
+HB_FUNC( PARAMTYPEAT ) { hb_retni( HOST->param_type( hb_parni( 1 ) ) ); }
+HB_FUNC( PARAMCOUNT ) { hb_retni( HOST->param_count() ); }
+HB_FUNC( PARAMINT ) { hb_retni( HOST->param_int( 1 ) ); }
+HB_FUNC( PARAMLOGICAL ) { hb_retni( HOST->param_logical( 1 ) ); }
+HB_FUNC( PARAMLENGTH ) { hb_retns( ( HB_ISIZ ) HOST->param_length( 1 ) ); }
+HB_FUNC( PARAMHASSTRING ) { hb_retl( HOST->param_string( 1 ) != NULL ); }
 HB_FUNC( PARAMSTRINGENDS )
 {
-   const char * p = morv_param_string( 1 );
-   hb_retl( p != NULL && p[ morv_param_length( 1 ) ] == '\0' );
+   const char * p = HOST->param_string( 1 );
+   hb_retl( p != NULL && p[ HOST->param_length( 1 ) ] == '\0' );
 }
 HB_FUNC( INFINITY ) { hb_retnd( hb_parni( 1 ) * HUGE_VAL ); }
 HB_FUNC( NAN ) { hb_retnd( nan( "" ) ); }

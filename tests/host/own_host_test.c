@@ -4,10 +4,12 @@
  * - a number reaches a routine with its fraction dropped toward zero and its low 16 bits taken
  *   through a wide integer (65543 is 7, -1 is -1); NaN and the infinities are 0;
  * - every string has one NUL byte behind its storage; a by-reference string is the variable's
- *   own storage, whose length never changes; a by-value string is a copy, so that the caller
- *   never sees it changed;
+ *   own storage, whose length never changes; a by-value string is a copy where the routine's row
+ *   of the routine table marks it as written, and the caller's own storage, only read, where it
+ *   does not, so that the caller never sees it changed;
  * - a text result is copied whole at the call, however long; a call that sets none yields NIL.
- * Then it calls routines by name through morv_routines() and checks what they give. */
+ * It registers its operations with morv_set_host around each call, then calls routines by name
+ * through morv_routines() and checks what they give. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -72,9 +74,9 @@ static void release(value *v) {
     v->type = MORV_NIL;
 }
 
-int morv_param_count(void) { return arg_count; }
+static int param_count(void) { return arg_count; }
 
-int morv_param_type(int n) {
+static int param_type(int n) {
     if (n < 1 || n > arg_count) return MORV_NIL;
     return args[n - 1].variable->type | (args[n - 1].by_reference ? MORV_BY_REFERENCE : 0);
 }
@@ -82,81 +84,77 @@ int morv_param_type(int n) {
 /* Argument n, which the caller has checked to be there. */
 static const value *param(int n) { return args[n - 1].variable; }
 
-char *morv_param_string(int n) {
-    return (morv_param_type(n) & MORV_CHARACTER) != 0 ? param(n)->text : NULL;
+static char *param_string(int n) {
+    return (param_type(n) & MORV_CHARACTER) != 0 ? param(n)->text : NULL;
 }
 
-size_t morv_param_length(int n) {
-    return (morv_param_type(n) & MORV_CHARACTER) != 0 ? param(n)->length : 0;
+static size_t param_length(int n) {
+    return (param_type(n) & MORV_CHARACTER) != 0 ? param(n)->length : 0;
 }
 
-int16_t morv_param_int(int n) {
-    if ((morv_param_type(n) & MORV_NUMERIC) == 0 || !isfinite(param(n)->number)) return 0;
+static int16_t param_int(int n) {
+    if ((param_type(n) & MORV_NUMERIC) == 0 || !isfinite(param(n)->number)) return 0;
     /* fmod is exact: the low 16 bits of the whole part, even beyond 64 bits, in a wide integer. */
     const long wide = (long)fmod(trunc(param(n)->number), 65536.0);
     const unsigned low = (unsigned)(wide & 0xFFFF);
     return (int16_t)(low >= 0x8000 ? (long)low - 0x10000 : (long)low);
 }
 
-int morv_param_logical(int n) {
-    return (morv_param_type(n) & MORV_LOGICAL) != 0 ? param(n)->truth : 0;
+static int param_logical(int n) {
+    return (param_type(n) & MORV_LOGICAL) != 0 ? param(n)->truth : 0;
 }
 
-void morv_return_nil(void) {}
+static void return_nil(void) {}
 
-void morv_return_int(int16_t v) {
+static void return_int(int16_t v) {
     release(&result);
     result = number(v);
 }
 
-void morv_return_logical(int v) {
+static void return_logical(int v) {
     release(&result);
     result = logical(v);
 }
 
-void morv_return_string(const char *p) {
+static void return_string(const char *p) {
     /* Copied before the old result goes: p may point into it. */
     value copy = text(p);
     release(&result);
     result = copy;
 }
 
-void morv_copy_string(char *d, const char *s) {
-    /* Byte by byte from the front, so that d may lie before an overlapping s. */
-    while ((*d++ = *s++) != '\0') {}
-}
-
-void morv_copy_bounded(char *d, const char *s, uint16_t n) {
-    uint16_t i = 0;
-    for (; i < n && s[i] != '\0'; ++i) d[i] = s[i];
-    for (; i < n; ++i) d[i] = '\0';
-}
-
-size_t morv_string_length(const char *p) { return strlen(p); }
+static const morv_host own_host = {param_count,   param_type,    param_string, param_length,
+                                   param_int,     param_logical, return_nil,   return_int,
+                                   return_string, return_logical};
 
 /* Calls the routine named `name` with `count` arguments; its result stays in `result`. */
 static int call(const char *name, int count, const argument *given) {
     size_t routines = 0;
     const morv_routine *table = morv_routines(&routines);
-    morv_routine_fn fn = NULL;
-    for (size_t i = 0; i < routines && fn == NULL; ++i)
-        if (strcmp(table[i].name, name) == 0) fn = table[i].fn;
-    if (fn == NULL || count > max_arguments) return 0;
+    const morv_routine *routine = NULL;
+    for (size_t i = 0; i < routines && routine == NULL; ++i)
+        if (strcmp(table[i].name, name) == 0) routine = &table[i];
+    if (routine == NULL || count > max_arguments) return 0;
 
+    /* A by-value string that the routine writes is a copy; every other argument is the caller's. */
+    int copied[max_arguments] = {0};
     for (int i = 0; i < count; ++i) {
         args[i] = given[i];
-        if (!given[i].by_reference) {
+        if (!given[i].by_reference && given[i].variable->text != NULL &&
+            (routine->writes & MORV_ARG(i + 1)) != 0) {
             copies[i] = *given[i].variable;
-            if (copies[i].text != NULL)
-                copies[i].text = copy_bytes(copies[i].text, copies[i].length);
+            copies[i].text = copy_bytes(copies[i].text, copies[i].length);
             args[i].variable = &copies[i];
+            copied[i] = 1;
         }
     }
     arg_count = count;
     release(&result);
-    fn();
+    const morv_host *outer = morv_set_host(&own_host);
+    routine->fn();
+    morv_set_host(outer);
     for (int i = 0; i < count; ++i)
-        if (!given[i].by_reference) release(&copies[i]);
+        if (copied[i]) release(&copies[i]);
     arg_count = 0;
     return 1;
 }

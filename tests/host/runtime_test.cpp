@@ -13,6 +13,8 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
+#include "routines/host_calls.h"
+
 namespace {
 
 using morv::Argument;
@@ -66,7 +68,15 @@ TEST(ParamInt, TruncatesTowardZeroAndKeepsTheLow16Bits) {
         {std::ldexp(1.0, 66) + std::ldexp(1.0, 14), 16384, "beyond 64 bits, low bits kept"},
         {-std::ldexp(1.0, 66) - std::ldexp(1.0, 14), -16384, "beyond 64 bits, negative"},
         {std::ldexp(1.0, 1000), 0, "huge"},
+        // Either side of 2^63, where the conversion through a wide integer gives way to fmod.
+        {std::ldexp(1.0, 63) - 1024 * 3, -3072, "just below 2^63"},
+        {-(std::ldexp(1.0, 63) - 1024 * 5), 5120, "just above -2^63"},
+        {std::ldexp(1.0, 63), 0, "2^63"},
+        {-std::ldexp(1.0, 63), 0, "-2^63"},
+        {std::ldexp(1.0, 63) + 4096 * 3, 12288, "just beyond 2^63"},
+        {-0.75, 0, "a fraction of a negative"},
         {std::nan(""), 0, "NaN"},
+        {-std::nan(""), 0, "negative NaN"},
         {inf, 0, "infinity"},
         {-inf, 0, "negative infinity"},
     };
@@ -261,29 +271,6 @@ TEST(StringsDeathTest, EndWhereTheirStorageEnds) {
                  "heap-buffer-overflow");
 }
 #endif
-
-TEST(CopyOperations, FollowTheirByteRules) {
-    char d[8] = "xxxxxxx";
-    morv_copy_bounded(d, "ab", 5);
-    EXPECT_EQ(std::string(d, 7), std::string("ab\0\0\0xx", 7)) << "NUL-filled to n";
-    morv_copy_bounded(d, "abcdefg", 3);
-    EXPECT_EQ(std::string(d, 7), std::string("abc\0\0xx", 7)) << "no NUL when s is long";
-    morv_copy_bounded(d, "zz", 0);
-    EXPECT_EQ(d[0], 'a') << "n = 0 writes nothing";
-
-    char overlap[] = "abcdef";
-    morv_copy_string(overlap, overlap + 2);
-    EXPECT_STREQ(overlap, "cdef");
-
-    // Overlapping bounded copies give the bytes of a copy from the front, byte by byte.
-    char before[] = "abcdef";
-    morv_copy_bounded(before, before + 2, 5);
-    EXPECT_EQ(std::string(before, 6), std::string("cdef\0f", 6)) << "d before s";
-    char inside[] = "abc\0ef";
-    morv_copy_bounded(inside + 1, inside, 5);
-    EXPECT_EQ(std::string(inside, 6), std::string("aaaaaa", 6)) << "d inside s: reads its writes";
-    EXPECT_EQ(morv_string_length("ab\0c"), 2u);
-}
 
 TEST(Values, PrintAsXbaseCodeWritesThem) {
     struct Case {

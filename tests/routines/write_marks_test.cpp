@@ -1,4 +1,4 @@
-// The `writes` column of routines.def against what each routine does: called many times with
+// The `writes` of each row of the routine table against what each routine does: called many times with
 // random argument lists, every string passed by reference, a routine changes only the strings at
 // the positions its row marks, never their length, and each marked position is written by at
 // least one call, so that a stale mark is caught as well as a missing one.
@@ -20,20 +20,21 @@ namespace {
 
 using morv::Value;
 
-struct Row {
-    const char *name;
-    morv_routine_fn fn;
-    unsigned writes;
-};
+using Row = morv_routine;
 
-constexpr Row rows[] = {
-#define MORV_ROUTINE(xbase_name, c_name, writes) {#xbase_name, morv_##c_name, writes},
-#include <morv/routines.def>
-#undef MORV_ROUTINE
-};
+// The rows of the routine table.
+std::vector<Row> rows() {
+    size_t count = 0;
+    const morv_routine *table = morv_routines(&count);
+    return {table, table + count};
+}
+
+}  // namespace
 
 // A row shows as its routine's name in gtest's messages.
-[[maybe_unused]] void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
+[[maybe_unused]] void PrintTo(const morv_routine &row, std::ostream *out) { *out << row.name; }
+
+namespace {
 
 constexpr int max_arguments = 14;
 constexpr int calls_per_routine = 20000;
@@ -237,7 +238,7 @@ TEST_P(WriteMarks, StringsPassedByValueReachTheCallerUnchanged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Routines, WriteMarks, testing::ValuesIn(rows),
+INSTANTIATE_TEST_SUITE_P(Routines, WriteMarks, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row> &instance) {
                              return std::string(instance.param.name);
                          });

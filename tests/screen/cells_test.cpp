@@ -9,6 +9,7 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
+#include "routines/bytes.h"
 #include "tests/screen/box_images.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST(Sswitch, MatchesItsStepsOnGeneratedImages) {
 
         Value routine_image = text(image);
         sswitch(routine_image, pairs);
-        const size_t length = morv_string_length(image.c_str());
+        const size_t length = morv::string_length(image.c_str());
         for (size_t k = 1; k < length; k += 2)
             for (const auto &[from, to] : pairs)
                 if (static_cast<signed char>(image[k]) == from) {
