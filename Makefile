@@ -70,7 +70,9 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target morv_program
 	@$(BUILD)/cli/morv demo
 
-test: WERROR_FLAG = -DMORV_WERROR=ON
+# make test asks for the tests, the benchmarks and the program: configure fails, naming it, where
+# a package they need is missing; a plain configure builds each where its packages are found.
+test: WERROR_FLAG = -DMORV_WERROR=ON -DMORV_TESTS=ON -DMORV_BENCH=ON -DMORV_PROGRAM=ON
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
 
@@ -80,18 +82,20 @@ install: build
 # Sanitized builds: clang 14, every check fatal, stack traces symbolized.
 SANITIZE = address,undefined
 CLANG_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMORV_SANITIZE=$(SANITIZE) \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_CONSUMER_TESTS=OFF
 SANITIZER_ENV = ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
   ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+# The fuzz targets are built in the sanitized build, beside the tests.
+FUZZ_BUILD ?= $(ASAN_BUILD)
 FUZZ_SECONDS ?= 600
 FUZZ_WORK ?=
 FUZZ_JOBS ?= 1
 
+# The sanitized build also has the fuzz targets (MORV_FUZZ), so that make fuzz builds nothing more.
 test-sanitize: setup-clang
-	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --progress -j $(JOBS)
 	$(MAKE) test-thread
@@ -101,16 +105,16 @@ test-sanitize: setup-clang
 TSAN_BUILD ?= build-tsan
 test-thread: SANITIZE = thread
 test-thread: setup-clang
-	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_test
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_BUILD)/tests/view/view_test --gtest_filter='Threads.*'
 
 fuzz-build: setup-clang
-	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_FUZZ=ON -DMORV_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target morv_fuzz_targets
 
-# Every fuzz target for FUZZ_SECONDS seconds in FUZZ_JOBS processes, from its seed corpus
+# Every fuzz target for FUZZ_SECONDS seconds in FUZZ_JOBS processes, all targets at once, from its seed corpus
 # (FUZZ_WORK=DIR keeps the grown corpus between runs); a finding is saved under fuzz/findings/
 # and fails the run.
 fuzz: fuzz-build
@@ -135,7 +139,9 @@ bench: setup-bench
 # googletest source with the same toolchain (installed into the build tree), then every test
 # with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
 GTEST_SOURCE ?= /usr/src/googletest
-CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
+# The consumer tests run once, in make test: not again for each target.
+CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
+  -DMORV_CONSUMER_TESTS=OFF
 WINDOWS_PACKAGES = mingw-w64 wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 libc++-14-dev libc++abi-14-dev
@@ -177,7 +183,9 @@ endef
   test-i386 test-s390x test-libcxx test-aarch64 test-armhf
 setup-windows: setup
 	@dpkg --print-foreign-architectures | grep -qx i386 || \
-	  { echo "adding the i386 architecture for wine32"; dpkg --add-architecture i386; apt-get update -q; }
+	  { echo "adding the i386 architecture for wine32"; \
+	    if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture i386 && apt-get update -q; \
+	    else sudo dpkg --add-architecture i386 && sudo apt-get update -q; fi; }
 	$(call install_missing,$(WINDOWS_PACKAGES))
 setup-cross: setup-windows
 	$(call install_missing,$(CROSS_PACKAGES))
@@ -211,5 +219,5 @@ format:
 	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-win64 build-win32 \
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz $(BENCH_BUILD) build-win64 build-win32 \
 	  build-i386 build-s390x build-libcxx build-aarch64 build-armhf
