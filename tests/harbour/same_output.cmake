@@ -12,12 +12,14 @@ else()
   string(REPLACE "|" ":" ENVIRONMENT "${ENVIRONMENT}")
 endif()
 function(run out with_environment program)
-  set(environment)
-  if(with_environment AND ENVIRONMENT)
-    set(environment ${CMAKE_COMMAND} -E env "${ENVIRONMENT}")
+  # The setting quoted in the command itself: in a list, WINEPATH's ; would split it.
+  if(with_environment)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "${ENVIRONMENT}" ${EMULATOR} ${program} ${ARGN}
+                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+  else()
+    execute_process(COMMAND ${EMULATOR} ${program} ${ARGN}
+                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   endif()
-  execute_process(COMMAND ${environment} ${EMULATOR} ${program} ${ARGN}
-                  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR output MATCHES "(^|\n)FAIL" OR NOT output MATCHES "(^|\n)ok    ")
     message(FATAL_ERROR "${program} ${ARGN} failed (${status}):\n${output}\n${errors}")
   endif()
