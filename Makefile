@@ -1,6 +1,6 @@
 # make demo: build, then paint the showcase (morv demo). make test: build with warnings as errors
 # and run every test through CTest. make install PREFIX=DIR: install the libraries, headers,
-# programs, CMake package and pkg-config files.
+# programs, CMake package and pkg-config files; make uninstall removes them again.
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # make test-thread: the view drawing from several threads under ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
@@ -16,7 +16,7 @@ CMAKE_FLAGS ?=
 # The build's own progress lines, without make's "Entering directory" around every step.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup setup-clang configure build demo test install test-sanitize test-thread \
+.PHONY: all setup setup-clang configure build demo test install uninstall test-sanitize test-thread \
   fuzz-build fuzz \
   format clean
 
@@ -58,26 +58,37 @@ setup:
 setup-clang: setup
 	$(call install_missing,$(CLANG_PACKAGES),clang-14 clang++-14 llvm-symbolizer-14,)
 
-# Configures $(BUILD), keeping what an earlier configure chose unless WERROR_FLAG says otherwise:
+# Configures $(BUILD), keeping what an earlier configure chose unless ASK_FLAGS says otherwise
+# (what a target asks for: make demo the program, make test also the tests and -Werror):
 # make test turns -Werror on; make demo leaves it as it is (off in a fresh build).
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ASK_FLAGS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+demo: ASK_FLAGS = -DMORV_PROGRAM=ON
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target morv_program
 	@$(BUILD)/cli/morv demo
 
 # make test asks for the tests, the benchmarks and the program: configure fails, naming it, where
 # a package they need is missing; a plain configure builds each where its packages are found.
-test: WERROR_FLAG = -DMORV_WERROR=ON -DMORV_TESTS=ON -DMORV_BENCH=ON -DMORV_PROGRAM=ON
+test: ASK_FLAGS = -DMORV_WERROR=ON -DMORV_TESTS=ON -DMORV_BENCH=ON -DMORV_PROGRAM=ON
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last install from $(BUILD) put in place (CMake lists it in install_manifest.txt),
+# then the folders of morv's own that are left empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "no install from $(BUILD) to remove"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	@for dir in $$(xargs -d '\n' -n1 dirname < $(BUILD)/install_manifest.txt | sort -ru); do \
+	  case "$$dir" in */morv|*/morv/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
+	done
 
 # Sanitized builds: clang 14, every check fatal, stack traces symbolized.
 SANITIZE = address,undefined
