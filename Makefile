@@ -150,9 +150,12 @@ bench: setup-bench
 # googletest source with the same toolchain (installed into the build tree), then every test
 # with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
 GTEST_SOURCE ?= /usr/src/googletest
-# The consumer tests run once, in make test: not again for each target.
+# The consumer tests run once, in make test: not again for each target. The optimized build
+# without debug information, which these builds, run once in CI, spend much of their compile
+# time writing.
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
-  -DMORV_CONSUMER_TESTS=OFF
+  -DMORV_CONSUMER_TESTS=OFF '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' \
+  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG'
 WINDOWS_PACKAGES = mingw-w64 wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 libc++-14-dev libc++abi-14-dev
@@ -218,8 +221,10 @@ test-aarch64: setup-cross-arm
 	$(call cross_test,aarch64,--toolchain $(TOOLCHAINS)/linux-aarch64.cmake)
 test-armhf: setup-cross-arm
 	$(call cross_test,armhf,--toolchain $(TOOLCHAINS)/linux-armhf.cmake)
-# clang with its own C++ library, libc++, GoogleTest included.
-LIBCXX_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+# clang with its own C++ library, libc++, GoogleTest included. Not the Harbour adapter: hbmk2
+# links it with the C++ library that morv.hbc names, libstdc++, as the sanitized clang build has
+# it already.
+LIBCXX_FLAGS = -DMORV_HARBOUR=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
   -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
 test-libcxx: setup-cross setup-clang
