@@ -1,6 +1,6 @@
 # make demo: build, then paint the showcase (morv demo). make test: build with warnings as errors
 # and run every test through CTest. make install PREFIX=DIR: install the libraries, headers,
-# programs, CMake package and pkg-config files.
+# programs, CMake package and pkg-config files; make uninstall removes them again.
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # make test-thread: the view drawing from several threads under ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
@@ -16,7 +16,7 @@ CMAKE_FLAGS ?=
 # The build's own progress lines, without make's "Entering directory" around every step.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup setup-clang configure build demo test install test-sanitize test-thread \
+.PHONY: all setup setup-clang configure build demo test install uninstall test-sanitize test-thread \
   fuzz-build fuzz \
   format clean
 
@@ -58,40 +58,55 @@ setup:
 setup-clang: setup
 	$(call install_missing,$(CLANG_PACKAGES),clang-14 clang++-14 llvm-symbolizer-14,)
 
-# Configures $(BUILD), keeping what an earlier configure chose unless WERROR_FLAG says otherwise:
+# Configures $(BUILD), keeping what an earlier configure chose unless ASK_FLAGS says otherwise
+# (what a target asks for: make demo the program, make test also the tests and -Werror):
 # make test turns -Werror on; make demo leaves it as it is (off in a fresh build).
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ASK_FLAGS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+demo: ASK_FLAGS = -DMORV_PROGRAM=ON
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target morv_program
 	@$(BUILD)/cli/morv demo
 
-test: WERROR_FLAG = -DMORV_WERROR=ON
+# make test asks for the tests, the benchmarks and the program: configure fails, naming it, where
+# a package they need is missing; a plain configure builds each where its packages are found.
+test: ASK_FLAGS = -DMORV_WERROR=ON -DMORV_TESTS=ON -DMORV_BENCH=ON -DMORV_PROGRAM=ON
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# Removes what the last install from $(BUILD) put in place (CMake lists it in install_manifest.txt),
+# then the folders of morv's own that are left empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "no install from $(BUILD) to remove"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	@for dir in $$(xargs -d '\n' -n1 dirname < $(BUILD)/install_manifest.txt | sort -ru); do \
+	  case "$$dir" in */morv|*/morv/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
+	done
+
 # Sanitized builds: clang 14, every check fatal, stack traces symbolized.
 SANITIZE = address,undefined
 CLANG_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMORV_SANITIZE=$(SANITIZE) \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_CONSUMER_TESTS=OFF
 SANITIZER_ENV = ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
   ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+# The fuzz targets are built in the sanitized build, beside the tests.
+FUZZ_BUILD ?= $(ASAN_BUILD)
 FUZZ_SECONDS ?= 600
 FUZZ_WORK ?=
 FUZZ_JOBS ?= 1
 
+# The sanitized build also has the fuzz targets (MORV_FUZZ), so that make fuzz builds nothing more.
 test-sanitize: setup-clang
-	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --progress -j $(JOBS)
 	$(MAKE) test-thread
@@ -101,16 +116,16 @@ test-sanitize: setup-clang
 TSAN_BUILD ?= build-tsan
 test-thread: SANITIZE = thread
 test-thread: setup-clang
-	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_test
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_BUILD)/tests/view/view_test --gtest_filter='Threads.*'
 
 fuzz-build: setup-clang
-	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_FUZZ=ON -DMORV_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target morv_fuzz_targets
 
-# Every fuzz target for FUZZ_SECONDS seconds in FUZZ_JOBS processes, from its seed corpus
+# Every fuzz target for FUZZ_SECONDS seconds in FUZZ_JOBS processes, all targets at once, from its seed corpus
 # (FUZZ_WORK=DIR keeps the grown corpus between runs); a finding is saved under fuzz/findings/
 # and fails the run.
 fuzz: fuzz-build
@@ -135,7 +150,12 @@ bench: setup-bench
 # googletest source with the same toolchain (installed into the build tree), then every test
 # with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
 GTEST_SOURCE ?= /usr/src/googletest
-CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
+# The consumer tests run once, in make test: not again for each target. The optimized build
+# without debug information, which these builds, run once in CI, spend much of their compile
+# time writing.
+CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
+  -DMORV_CONSUMER_TESTS=OFF '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' \
+  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG'
 WINDOWS_PACKAGES = mingw-w64 wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 libc++-14-dev libc++abi-14-dev
@@ -177,7 +197,9 @@ endef
   test-i386 test-s390x test-libcxx test-aarch64 test-armhf
 setup-windows: setup
 	@dpkg --print-foreign-architectures | grep -qx i386 || \
-	  { echo "adding the i386 architecture for wine32"; dpkg --add-architecture i386; apt-get update -q; }
+	  { echo "adding the i386 architecture for wine32"; \
+	    if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture i386 && apt-get update -q; \
+	    else sudo dpkg --add-architecture i386 && sudo apt-get update -q; fi; }
 	$(call install_missing,$(WINDOWS_PACKAGES))
 setup-cross: setup-windows
 	$(call install_missing,$(CROSS_PACKAGES))
@@ -199,8 +221,10 @@ test-aarch64: setup-cross-arm
 	$(call cross_test,aarch64,--toolchain $(TOOLCHAINS)/linux-aarch64.cmake)
 test-armhf: setup-cross-arm
 	$(call cross_test,armhf,--toolchain $(TOOLCHAINS)/linux-armhf.cmake)
-# clang with its own C++ library, libc++, GoogleTest included.
-LIBCXX_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+# clang with its own C++ library, libc++, GoogleTest included. Not the Harbour adapter: hbmk2
+# links it with the C++ library that morv.hbc names, libstdc++, as the sanitized clang build has
+# it already.
+LIBCXX_FLAGS = -DMORV_HARBOUR=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
   -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
 test-libcxx: setup-cross setup-clang
@@ -211,5 +235,5 @@ format:
 	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) build-win64 build-win32 \
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz $(BENCH_BUILD) build-win64 build-win32 \
 	  build-i386 build-s390x build-libcxx build-aarch64 build-armhf

@@ -65,22 +65,43 @@ function(morv_library_defaults)
   endforeach()
 endfunction()
 
-# morv_install(TARGETS targets...): installs libraries (archives to CMAKE_INSTALL_LIBDIR, DLLs to
-# CMAKE_INSTALL_BINDIR) into the one export set, morv-targets, that the CMake package is made
-# from (cmake/morv_package.cmake), each becoming morv::<its EXPORT_NAME> there; and programs to
-# CMAKE_INSTALL_BINDIR outside it, so that a distribution may package a program apart and
-# find_package(morv) still finds every file that it names.
+# morv_install(TARGETS targets... [COMPONENT name]): installs libraries (archives to
+# CMAKE_INSTALL_LIBDIR, DLLs to CMAKE_INSTALL_BINDIR) into an export set of the CMake package
+# (cmake/morv_package.cmake), each becoming morv::<its EXPORT_NAME> there: morv-targets, which
+# find_package(morv) always loads, or with COMPONENT the component's own, morv-NAME-targets,
+# loaded with the packages it needs only for find_package(morv COMPONENTS NAME). Programs go to
+# CMAKE_INSTALL_BINDIR outside the package, so that a distribution may package a program apart
+# and find_package(morv) still finds every file that it names; a program finds the project's
+# shared libraries from where it lies (a run path relative to itself), so that an installed tree
+# runs where it is put.
 function(morv_install)
   if(NOT MORV_INSTALL)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "TARGETS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPONENT" "TARGETS" ${ARGN})
+  set(export morv-targets)
+  if(ARG_COMPONENT)
+    set(export morv-${ARG_COMPONENT}-targets)
+    set_property(GLOBAL APPEND PROPERTY MORV_PACKAGE_COMPONENTS ${ARG_COMPONENT})
+  endif()
   foreach(target ${ARG_TARGETS})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
+      if(APPLE)
+        set(origin @loader_path)
+      else()
+        set(origin $ORIGIN)
+      endif()
+      file(RELATIVE_PATH libdir /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+      if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+        set(libdir_rpath ${CMAKE_INSTALL_LIBDIR})
+      else()
+        set(libdir_rpath ${origin}/${libdir})
+      endif()
+      set_property(TARGET ${target} APPEND PROPERTY INSTALL_RPATH ${libdir_rpath})
       install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     else()
-      install(TARGETS ${target} EXPORT morv-targets
+      install(TARGETS ${target} EXPORT ${export}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -98,16 +119,22 @@ endfunction()
 
 # morv_add_test(NAME SOURCES... [LIBS libs...])
 # A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
-# library's load state before each test. CTest runs it twice over: one entry per test case, each
-# in a process of its own (a failure names its case), and NAME_whole, the whole program in one
-# process, shuffled and repeated, so that no test comes to depend on what another leaves behind.
+# library's load state before each test. Natively CTest runs it twice over: one entry per test
+# case, each in a process of its own (a failure names its case), and NAME_whole, the whole
+# program in one process, shuffled and repeated, so that no test comes to depend on what another
+# leaves behind. Under an emulator (wine, qemu-user), where starting a process is what costs,
+# only NAME_whole, once: one process a program.
 function(morv_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   morv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_test_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
-  add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_brief=1)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+    add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
+  endif()
 endfunction()
 
 # morv_add_fuzzer(NAME SOURCES... [LIBS libs...]): a fuzz target, the LLVMFuzzerTestOneInput in
@@ -125,6 +152,9 @@ function(morv_add_fuzzer name)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS} morv::morv)
+    if(TARGET morv_fuzz_targets)
+      add_dependencies(morv_fuzz_targets fuzz_${name})
+    endif()
   endif()
   if(MORV_TESTS)
     add_executable(replay_${name} ${dir}/replay_main.cpp ${ARG_UNPARSED_ARGUMENTS})
@@ -133,5 +163,20 @@ function(morv_add_fuzzer name)
     add_test(NAME fuzz_replay_${name}
              COMMAND replay_${name} ${dir}/corpus/${name} ${dir}/regressions/${name})
     set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+
+# morv_resolve_part(VAR WHAT FOUND MISSING): VAR, a part of the build that is ON, OFF or AUTO,
+# made ON or OFF once its packages were looked for, FOUND naming the variable that says whether
+# they were found: AUTO becomes what FOUND says, saying what is skipped for lack of MISSING; ON
+# where they were not found is a configure error (asked for, it must be built).
+function(morv_resolve_part var what found missing)
+  if(${found})
+    set(${var} ON PARENT_SCOPE)
+  elseif(${var} STREQUAL "AUTO")
+    message(STATUS "${what}: skipped, not found for this target: ${missing} (${var}=ON makes that an error)")
+    set(${var} OFF PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "${var} is ON, but not found for this target: ${missing}")
   endif()
 endfunction()
