@@ -24,7 +24,7 @@ all: build
 
 # Debian packages the build needs; installed only when one is missing.
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-  libcli11-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core pkg-config \
+  libcli11-dev zlib1g-dev libfreetype-dev fonts-dejavu-core pkg-config \
   python3 tmux xvfb xauth
 # The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
 # llvm-symbolizer for readable stack traces.
@@ -136,7 +136,7 @@ bench: setup-bench
 # with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
 GTEST_SOURCE ?= /usr/src/googletest
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF
-WINDOWS_PACKAGES = mingw-w64 wine64 wine32:i386 googletest
+WINDOWS_PACKAGES = mingw-w64 libz-mingw-w64-dev libcli11-dev wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 libc++-14-dev libc++abi-14-dev
 CROSS_ARM_PACKAGES = googletest qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
