@@ -18,6 +18,7 @@
 #include <morv/view.h>
 
 #include "cli/colours.h"
+#include "cli/console.h"
 #include "cli/files.h"
 #include "cli/showcase.h"
 
@@ -140,6 +141,8 @@ int write_png(const std::string &image, const morv::view::PictureOptions &option
 }
 
 int print(const std::string &text) {
+    if (const auto written = morv::cli::write_console(text))  // a Windows console
+        return *written ? 0 : complain("cannot write to the console", failed);
     std::string error;
     return morv::cli::write_standard_output(text, error) ? 0 : complain(error, failed);
 }
@@ -152,7 +155,8 @@ int run(int argc, char **argv) {
         "morv"};
     app.footer(
         "Exit status: 0 done; 2 bad input (a usage error, or an input file that cannot be read or\n"
-        "is no screen image: nothing is written then); 1 an output that cannot be written (a file,\n"
+        "is no screen image: nothing is written then); 1 an output that cannot be written (a "
+        "file,\n"
         "standard output), no font to draw with, or too little memory.\n"
         "FILE may be - for standard input, OUT - for standard output.");
     app.set_version_flag("--version", std::string("morv ") + MORV_VERSION);
@@ -173,12 +177,13 @@ int run(int argc, char **argv) {
     const std::string bright_help = "Show attribute bit 7 as a bright background, not as blinking";
     const std::string file_help =
         "The screen image: a character and an attribute byte a cell; - reads standard input";
-    const std::string width_help = "Cells a row, a decimal number from 1 to " +
-                                   std::to_string(max_width) + " (80)";
+    const std::string width_help =
+        "Cells a row, a decimal number from 1 to " + std::to_string(max_width) + " (80)";
 
     CLI::App *demo = app.add_subcommand(
         "demo", "Paint the showcase: a screen composed by the library's routines");
-    demo->add_option("--png", png_path, "Draw it into a PNG picture instead (- for standard output)")
+    demo->add_option("--png", png_path,
+                     "Draw it into a PNG picture instead (- for standard output)")
         ->type_name("FILE");
     demo->add_option("--save", save_path,
                      "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
@@ -245,10 +250,10 @@ int run(int argc, char **argv) {
                              "the showcase");
         if (!save_path.empty()) return 0;
         // Without colours every swatch of the chart would look alike: it shows their numbers.
-        return print(morv::view::render_terminal(
-                         colour ? image : morv::cli::with_chart_numbers(image),
-                         {.width = morv::cli::showcase_width, .colour = colour}) +
-                     "\n" + morv::cli::showcase_legend(colour));
+        return print(
+            morv::view::render_terminal(colour ? image : morv::cli::with_chart_numbers(image),
+                                        {.width = morv::cli::showcase_width, .colour = colour}) +
+            "\n" + morv::cli::showcase_legend(colour));
     }
     if (*show || *png) {
         std::string error;
@@ -270,6 +275,7 @@ int run(int argc, char **argv) {
 // there fails the run; memory that runs out anywhere ends it with a message, not an abort.
 int main(int argc, char **argv) {
     int status = 0;
+    morv::cli::prepare_console();
     try {
         status = run(argc, argv);
     } catch (const std::bad_alloc &) {

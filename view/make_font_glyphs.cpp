@@ -61,7 +61,8 @@ bool render(FT_Face face, char32_t code_point, int baseline, Mask &mask) {
     if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return false;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap &bitmap = slot->bitmap;
-    const int origin_x = (cell_width - static_cast<int>(slot->advance.x >> 6)) / 2 + slot->bitmap_left;
+    const int origin_x =
+        (cell_width - static_cast<int>(slot->advance.x >> 6)) / 2 + slot->bitmap_left;
     const int origin_y = baseline - slot->bitmap_top;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const int y = origin_y + static_cast<int>(row);

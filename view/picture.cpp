@@ -153,8 +153,9 @@ const std::array<Mask, 256> &masks() {
                 draw_strokes(mask, box_characters[code - first_box_code].strokes);
             } else if (code >= 0xB0 && code <= 0xB2) {
                 draw_shade(mask, code - 0xAF);
-            } else if (const auto block = std::find_if(
-                           blocks.begin(), blocks.end(), [code](const Block &b) { return b.code == code; });
+            } else if (const auto block =
+                           std::find_if(blocks.begin(), blocks.end(),
+                                        [code](const Block &b) { return b.code == code; });
                        block != blocks.end()) {
                 fill(mask, block->x0, block->y0, block->x1, block->y1);
             } else if (drawn_by_font(code)) {

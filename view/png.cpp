@@ -63,7 +63,8 @@ void filter_row(const uint8_t *row, const uint8_t *above, size_t length,
         for (size_t i = 0; i < length; ++i) {
             const uint8_t a = i >= bytes_per_pixel ? row[i - bytes_per_pixel] : 0;
             const uint8_t b = above != nullptr ? above[i] : 0;
-            const uint8_t c = above != nullptr && i >= bytes_per_pixel ? above[i - bytes_per_pixel] : 0;
+            const uint8_t c =
+                above != nullptr && i >= bytes_per_pixel ? above[i - bytes_per_pixel] : 0;
             const uint8_t predicted = type == 0   ? 0
                                       : type == 1 ? a
                                       : type == 2 ? b

@@ -147,7 +147,8 @@ std::string picture_fault(std::string_view image, int width);
 // and fills of the cell, so that lines meet across cells without a gap.
 Picture draw(std::string_view image, const PictureOptions &options = {});
 
-// The picture as the bytes of a PNG file (8-bit RGB). The memory for the whole file is taken
+// The picture as the bytes of a PNG file (8-bit RGB), where morv::view was built with zlib
+// (find_package(morv) sets morv_VIEW_PICTURES then). The memory for the whole file is taken
 // before it is encoded, so that too little of it fails at once.
 std::string encode_png(const Picture &picture);
 

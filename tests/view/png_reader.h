@@ -29,7 +29,8 @@ inline uint32_t png_u32(std::string_view bytes, size_t at) {
 
 // The pixels of `png`, or nothing where it is not such a file (`why` says what is wrong).
 inline std::optional<DecodedPng> read_png(std::string_view png, std::string &why) {
-    if (png.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return why = "no signature", std::nullopt;
+    if (png.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8))
+        return why = "no signature", std::nullopt;
     DecodedPng out;
     std::string deflated;
     bool ended = false;
@@ -39,7 +40,8 @@ inline std::optional<DecodedPng> read_png(std::string_view png, std::string &why
         if (png.size() - at - 12 < length) return why = "a chunk runs past the end", std::nullopt;
         const std::string_view type = png.substr(at + 4, 4), data = png.substr(at + 8, length);
         const auto crc = crc32(0, reinterpret_cast<const Bytef *>(png.data() + at + 4), length + 4);
-        if (crc != png_u32(png, at + 8 + length)) return why = "a chunk's CRC is wrong", std::nullopt;
+        if (crc != png_u32(png, at + 8 + length))
+            return why = "a chunk's CRC is wrong", std::nullopt;
         if (type == "IHDR") {
             if (length != 13 || data[8] != 8 || data[9] != 2 || data[12] != 0)
                 return why = "not 8-bit RGB, not interlaced", std::nullopt;
@@ -70,16 +72,25 @@ inline std::optional<DecodedPng> read_png(std::string_view png, std::string &why
             const int c = above && i >= 3 ? above[i - 3] : 0;
             int predicted = 0;
             switch (filter) {
-            case 0: break;
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: {
-                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                break;
-            }
-            default: return why = "an unknown row filter", std::nullopt;
+                case 0:
+                    break;
+                case 1:
+                    predicted = a;
+                    break;
+                case 2:
+                    predicted = b;
+                    break;
+                case 3:
+                    predicted = (a + b) / 2;
+                    break;
+                case 4: {
+                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                              pc = std::abs(p - c);
+                    predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                    break;
+                }
+                default:
+                    return why = "an unknown row filter", std::nullopt;
             }
             row[i] = static_cast<uint8_t>(in[i] + predicted);
         }
