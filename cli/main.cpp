@@ -155,8 +155,7 @@ int run(int argc, char **argv) {
         "morv"};
     app.footer(
         "Exit status: 0 done; 2 bad input (a usage error, or an input file that cannot be read or\n"
-        "is no screen image: nothing is written then); 1 an output that cannot be written (a "
-        "file,\n"
+        "is no screen image: nothing is written then); 1 an output that cannot be written (a file,\n"
         "standard output), no font to draw with, or too little memory.\n"
         "FILE may be - for standard input, OUT - for standard output.");
     app.set_version_flag("--version", std::string("morv ") + MORV_VERSION);
@@ -177,13 +176,12 @@ int run(int argc, char **argv) {
     const std::string bright_help = "Show attribute bit 7 as a bright background, not as blinking";
     const std::string file_help =
         "The screen image: a character and an attribute byte a cell; - reads standard input";
-    const std::string width_help =
-        "Cells a row, a decimal number from 1 to " + std::to_string(max_width) + " (80)";
+    const std::string width_help = "Cells a row, a decimal number from 1 to " +
+                                   std::to_string(max_width) + " (80)";
 
     CLI::App *demo = app.add_subcommand(
         "demo", "Paint the showcase: a screen composed by the library's routines");
-    demo->add_option("--png", png_path,
-                     "Draw it into a PNG picture instead (- for standard output)")
+    demo->add_option("--png", png_path, "Draw it into a PNG picture instead (- for standard output)")
         ->type_name("FILE");
     demo->add_option("--save", save_path,
                      "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
@@ -250,10 +248,10 @@ int run(int argc, char **argv) {
                              "the showcase");
         if (!save_path.empty()) return 0;
         // Without colours every swatch of the chart would look alike: it shows their numbers.
-        return print(
-            morv::view::render_terminal(colour ? image : morv::cli::with_chart_numbers(image),
-                                        {.width = morv::cli::showcase_width, .colour = colour}) +
-            "\n" + morv::cli::showcase_legend(colour));
+        return print(morv::view::render_terminal(
+                         colour ? image : morv::cli::with_chart_numbers(image),
+                         {.width = morv::cli::showcase_width, .colour = colour}) +
+                     "\n" + morv::cli::showcase_legend(colour));
     }
     if (*show || *png) {
         std::string error;
