@@ -1,12 +1,16 @@
 // The morv program, run as a user runs it: each command's main path, and each bad input with its
 // message, its exit status and no output file left behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+// POSIX systems run the program also at a pseudo-terminal and with FIFOs, devices and limits;
+// Windows runs the rest (tests/cli/CMakeLists.txt says which are skipped).
+#if MORV_HAVE_PTY
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/cli/process.h"
 
 // A sanitized build reserves more address space than any limit a test could set.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -37,7 +43,7 @@ struct Result {
 
 std::string slurp(const fs::path &path) {
     std::string bytes;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+    if (FILE *f = std::fopen(path.string().c_str(), "rb")) {
         char buffer[4096];
         for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
             bytes.append(buffer, got);
@@ -54,9 +60,7 @@ void put(const fs::path &path, const std::string &bytes) {
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "morv_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = morv::test::scratch_folder("morv_cli_");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -65,11 +69,11 @@ protected:
     struct Setup {
         std::string input;
         std::string output;
-        rlim_t address_space = 0;
+        uint64_t address_space = 0;
 
         static Setup reading(std::string input) { return {std::move(input), "", 0}; }
         static Setup writing_to(std::string output) { return {"", std::move(output), 0}; }
-        static Setup within(rlim_t bytes) { return {"", "", bytes}; }
+        static Setup within(uint64_t bytes) { return {"", "", bytes}; }
     };
 
     // Runs morv with `args`, its output and errors into files; `env` is added to the environment
@@ -81,34 +85,22 @@ protected:
                 const Setup &setup) {
         const fs::path in = dir / ".in", out = dir / ".out", err = dir / ".err";
         put(in, setup.input);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const std::string out_path = setup.output.empty() ? out.string() : setup.output;
-            const int in_fd = ::open(in.c_str(), O_RDONLY);
-            const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
-            if (setup.address_space != 0) {
-                const rlimit limit{setup.address_space, setup.address_space};
-                ::setrlimit(RLIMIT_AS, &limit);
-            }
-            exec(args, env);
-        }
         Result run;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.status = morv::test::run({MORV_PROGRAM, args, env, in.string(),
+                                      setup.output.empty() ? out.string() : setup.output,
+                                      err.string(), setup.address_space});
         run.out = slurp(out), run.err = slurp(err);
         fs::remove(in), fs::remove(out), fs::remove(err);
         return run;
     }
 
+#if MORV_HAVE_PTY
     // The same on a terminal: its output as the terminal received it.
     Result morv_on_terminal(const std::vector<std::string> &args,
                             const std::vector<std::string> &env = {}) {
         int master = -1;
         const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0) exec(args, env);
+        if (pid == 0) morv::test::exec(MORV_PROGRAM, args, env);
         Result run;
         char buffer[4096];
         for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
@@ -120,17 +112,7 @@ protected:
         return run;
     }
 
-    [[noreturn]] static void exec(const std::vector<std::string> &args,
-                                  const std::vector<std::string> &env) {
-        ::unsetenv("NO_COLOR");
-        ::setenv("TERM", "xterm", 1);
-        for (const std::string &setting : env) ::putenv(const_cast<char *>(setting.c_str()));
-        std::vector<char *> argv{const_cast<char *>(MORV_PROGRAM)};
-        for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(MORV_PROGRAM, argv.data());
-        std::_Exit(127);
-    }
+#endif
 
     fs::path dir;
 };
@@ -163,6 +145,7 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
         }
     }
 
+#if MORV_HAVE_PTY
     const Result terminal = morv_on_terminal({"demo"});
     EXPECT_EQ(terminal.status, 0);
     EXPECT_NE(terminal.out.find("\x1b[0;36;44m░"), std::string::npos)
@@ -172,6 +155,7 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
         << "an empty NO_COLOR is unset";
     EXPECT_FALSE(has_escapes(morv_on_terminal({"demo"}, {"TERM=dumb"}).out));
     EXPECT_FALSE(has_escapes(morv_on_terminal({"demo", "--color=never"}).out));
+#endif
     EXPECT_TRUE(has_escapes(morv({"demo", "--color=always"}, {"NO_COLOR=1"}).out))
         << "told, it colours";
     EXPECT_TRUE(has_escapes(morv({"--color", "always", "demo"}).out)) << "before the command too";
@@ -356,6 +340,7 @@ TEST_F(Cli, DashIsStandardOutputAndStandardInput) {
     EXPECT_NE(run.err.find("morv: standard input holds 3 bytes"), std::string::npos) << run.err;
 }
 
+#if MORV_HAVE_PTY  // FIFOs, /proc, /dev/full, links to devices
 TEST_F(Cli, AnOutputIsWrittenToNotReplaced) {
     const fs::path image = dir / "image.bin";
     ASSERT_EQ(morv({"demo", "--save", image.string()}).status, 0);
@@ -466,6 +451,8 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsStatusOne) {
               std::string::npos)
         << run.err;
 }
+
+#endif
 
 TEST_F(Cli, WidthsAreDecimal) {
     const fs::path screen = dir / "screen.bin";
@@ -585,12 +572,12 @@ TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
                            "row and 682 rows)"),
               std::string::npos)
         << run.err;
-#ifndef MORV_SANITIZED
+#if !defined(MORV_SANITIZED) && MORV_HAVE_PTY
     // The largest picture takes about 1.5 GiB: within 600 MB it is refused with a message.
     const fs::path largest = dir / "largest.bin";
     put(largest, std::string(2 * 1365 * 682, '\xDB'));
     run = morv({"png", largest.string(), "--width=1365", "-o", out.string()}, {},
-               Setup::within(rlim_t{600} << 20));
+               Setup::within(uint64_t{600} << 20));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("morv: not enough memory to draw " + largest.string() +
                            ": its picture of 16380 × 16368 pixels needs about"),

@@ -1,0 +1,171 @@
+// A program run as a separate process, its standard input, output and error from and to files:
+// through fork and exec on POSIX systems, through CreateProcessW on Windows (wine too), so that
+// the program's tests run as processes of the system they are built for.
+#ifndef MORV_TESTS_CLI_PROCESS_H
+#define MORV_TESTS_CLI_PROCESS_H
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace morv::test {
+
+// A new folder under the system's temporary folder, its name `prefix` and a number drawn at
+// random, never one that is there.
+inline std::filesystem::path scratch_folder(const std::string &prefix) {
+    std::random_device random;
+    std::filesystem::path dir;
+    do {
+        dir = std::filesystem::temp_directory_path() /
+              (prefix + std::to_string(random()) + "_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir));
+    return dir;
+}
+
+struct Process {
+    std::string program;
+    std::vector<std::string> args;
+    // Added to the environment, each NAME=value; NO_COLOR is taken out of it and TERM set to
+    // xterm before, so that the caller decides.
+    std::vector<std::string> env;
+    std::string in, out, err;       // the files of standard input, output and error
+    uint64_t address_space = 0;     // a limit to it where not 0 (POSIX systems only)
+};
+
+#if defined(_WIN32)
+
+inline std::wstring wide(const std::string &utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                      nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+// An argument as the C runtime's command-line parser reads it back: quoted, with each run of
+// backslashes before a quote (or the closing quote) doubled.
+inline std::wstring quoted(const std::wstring &arg) {
+    std::wstring out = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
+}
+
+// The exit status of the run, -1 where it could not start.
+inline int run(const Process &p) {
+    std::wstring command = quoted(wide(p.program));
+    for (const std::string &arg : p.args) command += L" " + quoted(wide(arg));
+
+    // The environment: this one's, less NO_COLOR and TERM, then TERM=xterm and p.env (whose
+    // names replace those already there).
+    std::vector<std::wstring> settings;
+    if (wchar_t *block = GetEnvironmentStringsW()) {
+        for (const wchar_t *s = block; *s != L'\0'; s += wcslen(s) + 1) settings.emplace_back(s);
+        FreeEnvironmentStringsW(block);
+    }
+    auto drop = [&settings](const std::wstring &name) {
+        std::erase_if(settings, [&name](const std::wstring &s) {
+            return s.size() > name.size() && s[name.size()] == L'=' &&
+                   _wcsnicmp(s.c_str(), name.c_str(), name.size()) == 0;
+        });
+    };
+    drop(L"NO_COLOR");
+    drop(L"TERM");
+    settings.push_back(L"TERM=xterm");
+    for (const std::string &setting : p.env) {
+        const std::wstring s = wide(setting);
+        drop(s.substr(0, s.find(L'=')));
+        settings.push_back(s);
+    }
+    std::wstring environment;
+    for (const std::wstring &s : settings) environment += s + L'\0';
+    environment += L'\0';
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    auto open = [&inherit](const std::string &path, bool write) {
+        return CreateFileW(wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = open(p.in, false), out = open(p.out, true), err = open(p.err, true);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in, startup.hStdOutput = out, startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                                        environment.data(), nullptr, &startup, &process);
+    for (HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (!started) return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
+#else
+
+// In the child: the environment as Process says, then the program in place of this one.
+[[noreturn]] inline void exec(const std::string &program, const std::vector<std::string> &args,
+                              const std::vector<std::string> &env) {
+    ::unsetenv("NO_COLOR");
+    ::setenv("TERM", "xterm", 1);
+    for (const std::string &setting : env) ::putenv(const_cast<char *>(setting.c_str()));
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::_Exit(127);
+}
+
+// The exit status of the run; -1 where it did not exit (a signal ended it).
+inline int run(const Process &p) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in_fd = ::open(p.in.c_str(), O_RDONLY);
+        const int out_fd = ::open(p.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err_fd = ::open(p.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
+        if (p.address_space != 0) {
+            const rlimit limit{static_cast<rlim_t>(p.address_space),
+                               static_cast<rlim_t>(p.address_space)};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        exec(p.program, p.args, p.env);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#endif
+
+}  // namespace morv::test
+
+#endif
