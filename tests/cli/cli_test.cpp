@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         dir = morv::test::scratch_folder("morv_cli_");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { morv::test::remove_folder(dir); }
 
     // How a run is set up beyond its arguments: its standard input, its standard output (a
     // file of the test's own unless `output` names another), a limit to its address space.
@@ -90,7 +90,8 @@ protected:
                                       setup.output.empty() ? out.string() : setup.output,
                                       err.string(), setup.address_space});
         run.out = slurp(out), run.err = slurp(err);
-        fs::remove(in), fs::remove(out), fs::remove(err);
+        std::error_code ignored;  // MinGW's libstdc++ throws for a file already gone
+        fs::remove(in, ignored), fs::remove(out, ignored), fs::remove(err, ignored);
         return run;
     }
 
@@ -492,6 +493,7 @@ TEST_F(Cli, WidthsAreDecimal) {
     EXPECT_EQ(morv({"show", screen.string(), "--width=010"}).out, ten_a_row);
 }
 
+#if !defined(_WIN32)  // Windows allows no control characters in a file's name
 TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
     const std::string name = (dir / "x\x1b]0;pwned\a").string();
     const std::string shown = (dir / "x\\e]0;pwned\\x07").string();
@@ -517,6 +519,8 @@ TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
 }
+
+#endif
 
 TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
     // MemoWrit() writes the image and the end-of-file byte 0x1A.
@@ -587,12 +591,15 @@ TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+#if !defined(_WIN32)  // a Windows program's arguments are Unicode text, never a lone byte 0xE9
 TEST_F(Cli, ColoursKeepsItsTableInLineWithCharactersOutsideAscii) {
     const Result run = morv({"colours", "4\xE9" "3>10Y"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\n  1  '4'    4 R    window"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n  2  'Θ'    0 N    standard"), std::string::npos) << run.out;
 }
+
+#endif
 
 TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
     const Result plain = morv({"demo"});

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #if defined(_WIN32)
@@ -34,22 +35,36 @@ inline std::filesystem::path scratch_folder(const std::string &prefix) {
     return dir;
 }
 
+// Removes `dir` and all it holds. Under wine a program's files may stay open for a moment after
+// it has exited: the removal is tried again for a few seconds before it fails.
+inline void remove_folder(const std::filesystem::path &dir) {
+    std::error_code failure;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::filesystem::remove_all(dir, failure);
+        if (!failure) return;
+#if defined(_WIN32)
+        Sleep(100);
+#endif
+    }
+    throw std::filesystem::filesystem_error("cannot remove", dir, failure);
+}
+
 struct Process {
     std::string program;
     std::vector<std::string> args;
     // Added to the environment, each NAME=value; NO_COLOR is taken out of it and TERM set to
     // xterm before, so that the caller decides.
     std::vector<std::string> env;
-    std::string in, out, err;       // the files of standard input, output and error
-    uint64_t address_space = 0;     // a limit to it where not 0 (POSIX systems only)
+    std::string in, out, err;    // the files of standard input, output and error
+    uint64_t address_space = 0;  // a limit to it where not 0 (POSIX systems only)
 };
 
 #if defined(_WIN32)
 
 inline std::wstring wide(const std::string &utf8) {
     if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring out(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
     return out;
@@ -106,7 +121,7 @@ inline int run(const Process &p) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     auto open = [&inherit](const std::string &path, bool write) {
         return CreateFileW(wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                            write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     const HANDLE in = open(p.in, false), out = open(p.out, true), err = open(p.err, true);
