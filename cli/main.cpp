@@ -43,7 +43,7 @@ bool use_colour(const std::string &mode) {
     if (mode == "never") return false;
     const char *no_colour = std::getenv("NO_COLOR");
     const char *term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0') &&
+    return ::isatty(STDOUT_FILENO) != 0 && (no_colour == nullptr || *no_colour == '\0') &&
            !(term != nullptr && std::string(term) == "dumb");
 }
 
@@ -159,6 +159,7 @@ int run(int argc, char **argv) {
         "standard output), no font to draw with, or too little memory.\n"
         "FILE may be - for standard input, OUT - for standard output.");
     app.set_version_flag("--version", std::string("morv ") + MORV_VERSION);
+    app.allow_windows_style_options(false);  // "/x" is a path on Windows too, as on Linux
     // The command is checked after parsing, so that a mistyped one is named.
     app.require_subcommand(0, 1);
     app.allow_extras();
