@@ -4,6 +4,7 @@
 #ifndef MORV_TESTS_CLI_PROCESS_H
 #define MORV_TESTS_CLI_PROCESS_H
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,14 +24,18 @@
 
 namespace morv::test {
 
-// A new folder under the system's temporary folder, its name `prefix` and a number drawn at
-// random, never one that is there.
+// A new folder under the system's temporary folder, its name `prefix` and numbers drawn at
+// random, never one that is there. The clock and a count go into the numbers too, since MinGW's
+// std::random_device may give every process the same sequence.
 inline std::filesystem::path scratch_folder(const std::string &prefix) {
-    std::random_device random;
+    static std::random_device random;
+    static unsigned count = 0;
     std::filesystem::path dir;
     do {
+        const auto now = static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
         dir = std::filesystem::temp_directory_path() /
-              (prefix + std::to_string(random()) + "_" + std::to_string(random()));
+              (prefix + std::to_string(random() ^ now) + "_" + std::to_string(++count));
     } while (!std::filesystem::create_directory(dir));
     return dir;
 }
@@ -137,6 +142,20 @@ inline int run(const Process &p) {
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     if (!started) return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
+    // Wine may close an ended program's files a moment after it reports the end: until then
+    // they are not read whole, and cannot be removed or made anew.
+    for (const std::string *path : {&p.out, &p.err}) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const HANDLE h = CreateFileW(wide(*path).c_str(), GENERIC_READ, 0, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                CloseHandle(h);
+                break;
+            }
+            if (GetLastError() != ERROR_SHARING_VIOLATION) break;
+            Sleep(20);
+        }
+    }
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
