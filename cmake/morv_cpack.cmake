@@ -50,6 +50,5 @@ if(WIN32 AND MORV_TESTS AND MORV_HARBOUR AND MORV_PROGRAM AND CMAKE_CROSSCOMPILI
   set_tests_properties(windows_release PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
 elseif(WIN32 AND MORV_TESTS)
   morv_skipped_test(windows_release_skipped
-    "the Windows release is tested with the Windows Harbour (HB_INSTALL_PREFIX, MORV_HARBOUR), "
-    "the morv program and wine: not all are here, skipped")
+    "the Windows release needs the Windows Harbour (MORV_HARBOUR), morv.exe and wine: skipped")
 endif()
