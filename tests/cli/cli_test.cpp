@@ -59,9 +59,7 @@ void put(const fs::path &path, const std::string &bytes) {
 // A scratch directory of the test's own, removed at its end.
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = morv::test::scratch_folder("morv_cli_");
-    }
+    void SetUp() override { dir = morv::test::scratch_folder("morv_cli_"); }
     void TearDown() override { morv::test::remove_folder(dir); }
 
     // How a run is set up beyond its arguments: its standard input, its standard output (a
