@@ -599,6 +599,22 @@ TEST_F(Cli, ColoursKeepsItsTableInLineWithCharactersOutsideAscii) {
 
 #endif
 
+// A name outside ASCII, given as UTF-8, is read and named as given (on Windows through the
+// program's UTF-8 code page).
+TEST_F(Cli, ANameOutsideAsciiIsReadAndNamedAsGiven) {
+    const fs::path file = dir / u8"Ωmega ä.bin", missing = dir / u8"Ωmissing.bin";
+    put(file, std::string(160, ' '));
+    auto utf8 = [](const fs::path &path) {
+        const std::u8string name = path.u8string();
+        return std::string(name.begin(), name.end());
+    };
+    Result run = morv({"show", utf8(file)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = morv({"show", utf8(missing)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot read " + utf8(missing)), std::string::npos) << run.err;
+}
+
 TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
     const Result plain = morv({"demo"});
     EXPECT_NE(plain.out.find("║ 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F║"),
