@@ -22,9 +22,11 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
-# Debian packages the build needs; installed only when one is missing.
+# Debian packages the build needs; installed only when one is missing. zlib is named with the
+# machine's architecture, which dpkg needs once zlib1g-dev:i386 is there too (make setup-cross).
+DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
 PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-  libcli11-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core pkg-config \
+  libcli11-dev zlib1g-dev$(if $(DEB_ARCH),:$(DEB_ARCH)) libfreetype-dev fonts-dejavu-core pkg-config \
   python3 tmux xvfb xauth
 # The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
 # llvm-symbolizer for readable stack traces.
@@ -156,9 +158,9 @@ GTEST_SOURCE ?= /usr/src/googletest
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
   -DMORV_CONSUMER_TESTS=OFF '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' \
   '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG'
-WINDOWS_PACKAGES = mingw-w64 wine64 wine32:i386 googletest
+WINDOWS_PACKAGES = mingw-w64 libz-mingw-w64-dev libcli11-dev wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
-  libstdc++6:i386 libc++-14-dev libc++abi-14-dev
+  libstdc++6:i386 zlib1g-dev:i386 libc++-14-dev libc++abi-14-dev
 CROSS_ARM_PACKAGES = googletest qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
 
 # $(call cross_test,TARGET,TOOLCHAIN OPTIONS,MORV OPTIONS,ENVIRONMENT): GoogleTest, then morv,

@@ -223,7 +223,13 @@ std::optional<std::string> read_file(const std::string &path, std::string &error
     const std::string name = standard ? "standard input" : path;
     std::FILE *file = standard ? stdin : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        error = "cannot read " + name + ": " + cause(errno);
+        int failure = errno;
+#if defined(_WIN32)
+        // Windows refuses to open a folder as "Permission denied": said as POSIX says it.
+        if (std::error_code ignored; failure == EACCES && fs::is_directory(path, ignored))
+            failure = EISDIR;
+#endif
+        error = "cannot read " + name + ": " + cause(failure);
         return std::nullopt;
     }
     if (standard) binary_mode(file);

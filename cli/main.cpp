@@ -1,8 +1,8 @@
 // morv: paints the showcase, shows and draws saved screen images, decodes colour codes.
 //
 // Exit status: 0 done, 2 bad input (usage, or an input file that cannot be read or is no screen
-// image; nothing is written then), 1 an output that cannot be written (standard output too), no
-// font to draw with, or too little memory.
+// image; nothing is written then), 1 an output that cannot be written (standard output too) or
+// too little memory.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -20,6 +20,7 @@
 #include <morv/view.h>
 
 #include "cli/colours.h"
+#include "cli/console.h"
 #include "cli/files.h"
 #include "cli/showcase.h"
 #include "cli/suggest.h"
@@ -46,7 +47,7 @@ bool use_colour(const std::string &mode) {
     if (mode == "never") return false;
     const char *no_colour = std::getenv("NO_COLOR");
     const char *term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0') &&
+    return ::isatty(STDOUT_FILENO) != 0 && (no_colour == nullptr || *no_colour == '\0') &&
            !(term != nullptr && std::string(term) == "dumb");
 }
 
@@ -154,6 +155,8 @@ int write_png(const std::string &image, const morv::view::PictureOptions &option
 }
 
 int print(const std::string &text) {
+    if (const auto written = morv::cli::write_console(text))  // a Windows console
+        return *written ? 0 : complain("cannot write to the console", failed);
     std::string error;
     return morv::cli::write_standard_output(text, error) ? 0 : complain(error, failed);
 }
@@ -207,14 +210,14 @@ std::string did_you_mean(const std::string &typed, const std::vector<std::string
 
 // Binary output is not written to a terminal, which it would garble, unless forced (as gzip).
 bool binary_to_terminal(const std::string &path, bool force) {
-    return path == "-" && !force && ::isatty(STDOUT_FILENO) == 1;
+    return path == "-" && !force && ::isatty(STDOUT_FILENO) != 0;
 }
 
 int run(int argc, char **argv) {
     const std::string exit_status =
         "Exit status: 0 done; 2 a usage error, or an input file that cannot be read or is no\n"
         "screen image (nothing is written then); 1 an output that cannot be written (a file,\n"
-        "standard output), no font to draw with, or too little memory.";
+        "standard output), or too little memory.";
     CLI::App app{
         "Paints the showcase screen, shows and draws saved screen images and decodes colour "
         "codes,\n"
@@ -223,6 +226,7 @@ int run(int argc, char **argv) {
     app.footer("morv help COMMAND (or morv COMMAND --help) says what each command takes.\n" +
                exit_status);
     app.set_version_flag("-V,--version", version_text());
+    app.allow_windows_style_options(false);  // "/x" is a path on Windows too, as on Linux
     // The command is checked after parsing, so that a mistyped one is named.
     app.require_subcommand(0, 1);
     app.allow_extras();
@@ -262,8 +266,8 @@ int run(int argc, char **argv) {
         "At a terminal of 80 × 25 cells or more the screen is held on the terminal's alternate\n"
         "screen until a key; elsewhere, or with --legend, it is printed as lines. A PNG or an\n"
         "image for standard output is not written to a terminal unless -f/--force.\n"
-        "Exit status: 0 done; 2 a usage error; 1 an output that cannot be written, no font to\n"
-        "draw with, or too little memory.");
+        "Exit status: 0 done; 2 a usage error; 1 an output that cannot be written, or too\n"
+        "little memory.");
 
     CLI::App *show =
         app.add_subcommand("show", "Print a saved screen image (the bytes of SaveScreen)");
@@ -419,6 +423,7 @@ int run(int argc, char **argv) {
 // there fails the run; memory that runs out anywhere ends it with a message, not an abort.
 int main(int argc, char **argv) {
     int status = 0;
+    morv::cli::prepare_console();
     try {
         status = run(argc, argv);
     } catch (const std::bad_alloc &) {

@@ -1,20 +1,15 @@
 // Screen images as pictures: each cell's background, then its character: box-drawing, shade and
-// block characters as lines and fills of the cell, every other glyph from a monospace font.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-
+// block characters as lines and fills of the cell, every other glyph from the text glyphs the
+// build carries (font_glyphs.h).
 #include <algorithm>
 #include <array>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
-#include FT_FREETYPE_H
 
 #include <morv/view.h>
 
 #include "view/box_strokes.h"
+#include "view/font_glyphs.h"
 
 namespace morv::view {
 namespace {
@@ -111,147 +106,23 @@ void draw_shade(Mask &mask, int quarters) {
         }
 }
 
-// ---- Font ---------------------------------------------------------------------------------------
+// ---- Text glyphs -------------------------------------------------------------------------------
 
-struct FontFile {
-    std::string path;
-    int index = 0;
+constexpr FontGlyph font_glyphs[] = {
+#include "view/font_glyphs.inc"
 };
 
-// The font fontconfig offers for DejaVu Sans Mono, else for any monospace; with `needed`, one
-// that has that character. Empty when it has none.
-FontFile match_font(char32_t needed) {
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("DejaVu Sans Mono"));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("monospace"));
-    FcCharSet *charset = nullptr;
-    if (needed != 0) {
-        charset = FcCharSetCreate();
-        FcCharSetAddChar(charset, needed);
-        FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FontFile font;
-    FcChar8 *file = nullptr;
-    FcCharSet *has = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        (needed == 0 || (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                         FcCharSetHasChar(has, needed)))) {
-        font.path = reinterpret_cast<const char *>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &font.index);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    if (charset != nullptr) FcCharSetDestroy(charset);
-    FcPatternDestroy(pattern);
-    return font;
+int hex_digit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// The coverage of the text glyph of `code`, from the table the build carries.
+void draw_text_glyph(Mask &mask, uint8_t code) {
+    const auto glyph = std::find_if(std::begin(font_glyphs), std::end(font_glyphs),
+                                    [code](const FontGlyph &g) { return g.code == code; });
+    if (glyph == std::end(font_glyphs)) return;
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = static_cast<uint8_t>(hex_digit(glyph->coverage[2 * i]) << 4 |
+                                       hex_digit(glyph->coverage[2 * i + 1]));
 }
-
-// The text glyphs: the font and its size, loaded once, and each glyph's mask once drawn. Used
-// under the lock of Masks alone.
-class Font {
-public:
-    static Font &shared() {
-        static Font font;
-        return font;
-    }
-
-    Font(const Font &) = delete;
-    Font &operator=(const Font &) = delete;
-    ~Font() {
-        for (auto &[path, face] : faces_) FT_Done_Face(face);
-        FT_Done_FreeType(library_);
-    }
-
-    // The glyph's coverage, centred in the cell on the font's baseline; blank when no font has it.
-    const Mask &glyph(char32_t code_point) {
-        auto [it, added] = glyphs_.try_emplace(code_point);
-        if (added) render(code_point, it->second);
-        return it->second;
-    }
-
-private:
-    Font() {
-        if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType did not start");
-        if (!FcInit()) throw std::runtime_error("fontconfig did not start");
-        FontFile file = match_font(0);
-        primary_ = file.path.empty() ? nullptr : face(file);
-        if (primary_ == nullptr)
-            throw std::runtime_error(
-                "no monospace font found through fontconfig (install fonts-dejavu-core)");
-        choose_size();
-    }
-
-    FT_Face face(const FontFile &file) {
-        const std::string key = file.path + '#' + std::to_string(file.index);
-        if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-        FT_Face face = nullptr;
-        if (FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) return nullptr;
-        if (!faces_.empty() &&
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size_)) != 0) {
-            FT_Done_Face(face);
-            return nullptr;
-        }
-        faces_.emplace(key, face);
-        return face;
-    }
-
-    // The largest size whose advance and line height fit the cell; the baseline that centres
-    // the line in the cell.
-    void choose_size() {
-        for (pixel_size_ = cell_height; pixel_size_ > 4; --pixel_size_) {
-            if (FT_Set_Pixel_Sizes(primary_, 0, static_cast<FT_UInt>(pixel_size_)) != 0) continue;
-            if (FT_Load_Char(primary_, 'M', FT_LOAD_DEFAULT) != 0) continue;
-            const long advance = primary_->glyph->advance.x >> 6;
-            const long ascender = primary_->size->metrics.ascender >> 6;
-            const long descender = primary_->size->metrics.descender >> 6;  // negative
-            if (advance <= cell_width && ascender - descender <= cell_height) {
-                baseline_ = static_cast<int>((cell_height - (ascender - descender)) / 2 + ascender);
-                return;
-            }
-        }
-        throw std::runtime_error("the font has no size that fits a cell");
-    }
-
-    void render(char32_t code_point, Mask &mask) {
-        FT_Face face = primary_;
-        if (FT_Get_Char_Index(face, code_point) == 0) {
-            FontFile file = match_font(code_point);
-            face = file.path.empty() ? nullptr : this->face(file);
-            if (face == nullptr || FT_Get_Char_Index(face, code_point) == 0) return;
-        }
-        if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap &bitmap = slot->bitmap;
-        const int origin_x =
-            (cell_width - static_cast<int>(slot->advance.x >> 6)) / 2 + slot->bitmap_left;
-        const int origin_y = baseline_ - slot->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const int y = origin_y + static_cast<int>(row);
-            if (y < 0 || y >= cell_height) continue;
-            const unsigned char *line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                const int x = origin_x + static_cast<int>(column);
-                if (x < 0 || x >= cell_width) continue;
-                uint8_t coverage = 0;
-                if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
-                    coverage = line[column];
-                else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-                    coverage = (line[column / 8] & (0x80 >> (column % 8))) != 0 ? 255 : 0;
-                mask[static_cast<size_t>(y * cell_width + x)] = coverage;
-            }
-        }
-    }
-
-    FT_Library library_ = nullptr;
-    FT_Face primary_ = nullptr;
-    std::map<std::string, FT_Face> faces_;  // by file and index: the primary font and fallbacks
-    std::map<char32_t, Mask> glyphs_;
-    int pixel_size_ = 0;
-    int baseline_ = 0;
-};
 
 // ---- Characters ---------------------------------------------------------------------------------
 
@@ -271,54 +142,30 @@ constexpr std::array<Block, 6> blocks = {{
     {0xFE, cell_width / 6, cell_height / 3, cell_width * 5 / 6, cell_height * 2 / 3},  // ■
 }};
 
-// The mask of every code, made when first needed and kept for the run. The masks and the font
-// behind them (FreeType's faces, fontconfig) are shared by every thread that draws, so they are
-// made and looked up under one lock, once for each draw; the drawing itself runs unlocked.
-class Masks {
-public:
-    static Masks &shared() {
-        static Masks masks;
-        return masks;
-    }
-
-    // The mask of each code that a cell of `image` holds; null for the others.
-    std::array<const Mask *, 256> of(std::string_view image) {
-        std::array<bool, 256> used{};
-        for (size_t cell = 0; cell < image.size(); cell += 2)
-            used[static_cast<uint8_t>(image[cell])] = true;
-        std::array<const Mask *, 256> found{};
-        const std::lock_guard lock(mutex_);
-        for (size_t code = 0; code < found.size(); ++code)
-            if (used[code]) found[code] = &mask(static_cast<uint8_t>(code));
-        return found;
-    }
-
-private:
-    Masks() = default;
-
-    const Mask &mask(uint8_t code) {
-        std::unique_ptr<Mask> &mask = masks_[code];
-        if (mask != nullptr) return *mask;
-        auto made = std::make_unique<Mask>();
-        made->fill(0);
-        if (code >= first_box_code && code <= last_box_code) {
-            draw_strokes(*made, box_characters[code - first_box_code].strokes);
-        } else if (code >= 0xB0 && code <= 0xB2) {
-            draw_shade(*made, code - 0xAF);
-        } else if (const auto block = std::find_if(blocks.begin(), blocks.end(),
-                                                   [code](const Block &b) { return b.code == code; });
-                   block != blocks.end()) {
-            fill(*made, block->x0, block->y0, block->x1, block->y1);
-        } else if (cp437_code_point(code) != U' ' && code != 0xFF) {  // 0x00, 0x20, 0xFF blank
-            *made = Font::shared().glyph(cp437_code_point(code));
+// The mask of every code, made once, on the first draw, and shared by every thread that draws.
+const std::array<Mask, 256> &masks() {
+    static const std::array<Mask, 256> made = [] {
+        std::array<Mask, 256> all{};
+        for (int i = 0; i < 256; ++i) {
+            const auto code = static_cast<uint8_t>(i);
+            Mask &mask = all[code];
+            if (code >= first_box_code && code <= last_box_code) {
+                draw_strokes(mask, box_characters[code - first_box_code].strokes);
+            } else if (code >= 0xB0 && code <= 0xB2) {
+                draw_shade(mask, code - 0xAF);
+            } else if (const auto block =
+                           std::find_if(blocks.begin(), blocks.end(),
+                                        [code](const Block &b) { return b.code == code; });
+                       block != blocks.end()) {
+                fill(mask, block->x0, block->y0, block->x1, block->y1);
+            } else if (drawn_by_font(code)) {
+                draw_text_glyph(mask, code);
+            }
         }
-        mask = std::move(made);
-        return *mask;
-    }
-
-    std::mutex mutex_;
-    std::array<std::unique_ptr<Mask>, 256> masks_;
-};
+        return all;
+    }();
+    return made;
+}
 
 uint8_t blend(uint8_t background, uint8_t foreground, uint8_t coverage) {
     return static_cast<uint8_t>((background * (255 - coverage) + foreground * coverage + 127) /
@@ -336,7 +183,7 @@ Picture draw(std::string_view image, const PictureOptions &options) {
     picture.width = static_cast<int>(columns) * cell_width;
     picture.height = static_cast<int>(rows) * cell_height;
     picture.rgb.resize(picture_bytes(image.size() / 2));
-    const std::array<const Mask *, 256> masks = Masks::shared().of(image);
+    const std::array<Mask, 256> &mask_of = masks();
     for (size_t row = 0; row < rows; ++row)
         for (size_t column = 0; column < columns; ++column) {
             const size_t cell = 2 * (row * columns + column);
@@ -346,7 +193,7 @@ Picture draw(std::string_view image, const PictureOptions &options) {
             const Rgb background =
                 vga_palette[options.bit7 == Bit7::bright_background ? attribute >> 4
                                                                     : (attribute >> 4) & 0x07];
-            const Mask &mask = *masks[code];
+            const Mask &mask = mask_of[code];
             for (int y = 0; y < cell_height; ++y) {
                 const size_t pixel_row = row * cell_height + static_cast<size_t>(y);
                 uint8_t *out = &picture.rgb[3 * (pixel_row * static_cast<size_t>(picture.width) +

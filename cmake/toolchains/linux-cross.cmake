@@ -3,7 +3,11 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${MORV_TARGET_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${MORV_TARGET_TRIPLE}-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/${MORV_TARGET_TRIPLE} /usr/lib/${MORV_TARGET_TRIPLE})
+# The cross toolchain's own folders, then the machine's root for what Debian installs for the
+# target beside the machine's own architecture (zlib1g-dev:i386, zlib1g-dev:s390x: headers in
+# /usr/include, libraries in /usr/lib/<multiarch>, which CMake searches for the target's
+# CMAKE_LIBRARY_ARCHITECTURE alone).
+set(CMAKE_FIND_ROOT_PATH /usr/${MORV_TARGET_TRIPLE} /usr/lib/${MORV_TARGET_TRIPLE} /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

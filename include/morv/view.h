@@ -9,10 +9,9 @@
 //     std::string png = morv::view::encode_png(picture);
 //
 // The renderers throw std::invalid_argument for an image that is not whole rows of cells
-// (image_fault says why), and draw throws std::runtime_error when no monospace font is found;
-// std::bad_alloc when the memory for a picture is not there (picture_bytes reckons it first).
-// Unlike the routines, every function here may be called from several threads at once: draw
-// keeps the font, and each glyph once drawn, for the rest of the run, shared under a lock.
+// (image_fault says why), and std::bad_alloc when the memory for a picture is not there
+// (picture_bytes reckons it first). Unlike the routines, every function here may be called from
+// several threads at once.
 #ifndef MORV_VIEW_H
 #define MORV_VIEW_H
 
@@ -142,13 +141,14 @@ inline constexpr size_t picture_bytes(size_t cells) {
 std::string picture_fault(std::string_view image, int width);
 
 // The image as a picture of cell_width × cell_height pixels a cell: the cell's background, then
-// its character in the foreground colour. Text comes from a monospace font found through
-// fontconfig (DejaVu Sans Mono where installed), anti-aliased; the box-drawing characters
+// its character in the foreground colour. Text is DejaVu Sans Mono at 20 pixels, anti-aliased,
+// carried in the library, so that every machine draws the same pixels; the box-drawing characters
 // 0xB3-0xDA, the shades 0xB0-0xB2, the blocks 0xDB-0xDF and the square 0xFE are drawn as lines
 // and fills of the cell, so that lines meet across cells without a gap.
 Picture draw(std::string_view image, const PictureOptions &options = {});
 
-// The picture as the bytes of a PNG file (8-bit RGB). The memory for the whole file is taken
+// The picture as the bytes of a PNG file (8-bit RGB), where morv::view was built with zlib
+// (find_package(morv) sets morv_VIEW_PICTURES then). The memory for the whole file is taken
 // before it is encoded, so that too little of it fails at once.
 std::string encode_png(const Picture &picture);
 

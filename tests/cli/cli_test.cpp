@@ -1,7 +1,10 @@
 // The morv program, run as a user runs it: each command's main path, and each bad input with its
 // message, its exit status and no output file left behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+// POSIX systems run the program also at a pseudo-terminal and with FIFOs, devices and limits;
+// Windows runs the rest (tests/cli/CMakeLists.txt says which are skipped).
+#if MORV_HAVE_PTY
+#include <fcntl.h>
 #include <pty.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -9,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -19,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/cli/process.h"
 
 // A sanitized build reserves more address space than any limit a test could set.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -41,7 +47,7 @@ struct Result {
 
 std::string slurp(const fs::path &path) {
     std::string bytes;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+    if (FILE *f = std::fopen(path.string().c_str(), "rb")) {
         char buffer[4096];
         for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
             bytes.append(buffer, got);
@@ -57,12 +63,8 @@ void put(const fs::path &path, const std::string &bytes) {
 // A scratch directory of the test's own, removed at its end.
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "morv_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { dir = morv::test::scratch_folder("morv_cli_"); }
+    void TearDown() override { morv::test::remove_folder(dir); }
 
     // How a run is set up beyond its arguments: its standard input, its standard output (a
     // file of the test's own unless `output` names another; opened to append, as `>>` opens it,
@@ -71,11 +73,11 @@ protected:
     struct Setup {
         std::string input;
         std::string output;
-        rlim_t address_space = 0;
+        uint64_t address_space = 0;
         bool append = false;
         bool output_closed = false;
-        rlim_t file_size = 0;
-        mode_t umask = 022;
+        uint64_t file_size = 0;
+        int umask = 022;
 
         static Setup reading(std::string input) {
             Setup setup;
@@ -87,7 +89,7 @@ protected:
             setup.output = std::move(output);
             return setup;
         }
-        static Setup within(rlim_t bytes) {
+        static Setup within(uint64_t bytes) {
             Setup setup;
             setup.address_space = bytes;
             return setup;
@@ -103,36 +105,18 @@ protected:
                 const Setup &setup) {
         const fs::path in = dir / ".in", out = dir / ".out", err = dir / ".err";
         put(in, setup.input);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const std::string out_path = setup.output.empty() ? out.string() : setup.output;
-            const int in_fd = ::open(in.c_str(), O_RDONLY);
-            const int out_fd = ::open(
-                out_path.c_str(), O_WRONLY | O_CREAT | (setup.append ? O_APPEND : O_TRUNC), 0600);
-            const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
-            ::close(in_fd), ::close(out_fd), ::close(err_fd);
-            if (setup.output_closed) ::close(1);
-            if (setup.address_space != 0) {
-                const rlimit limit{setup.address_space, setup.address_space};
-                ::setrlimit(RLIMIT_AS, &limit);
-            }
-            if (setup.file_size != 0) {
-                const rlimit limit{setup.file_size, setup.file_size};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            ::umask(setup.umask);
-            exec(args, env);
-        }
         Result run;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.status = morv::test::run({MORV_PROGRAM, args, env, in.string(),
+                                      setup.output.empty() ? out.string() : setup.output,
+                                      err.string(), setup.address_space, setup.append,
+                                      setup.output_closed, setup.file_size, setup.umask});
         run.out = slurp(out), run.err = slurp(err);
-        fs::remove(in), fs::remove(out), fs::remove(err);
+        std::error_code ignored;  // MinGW's libstdc++ throws for a file already gone
+        fs::remove(in, ignored), fs::remove(out, ignored), fs::remove(err, ignored);
         return run;
     }
 
+#if MORV_HAVE_PTY
     // The same on a terminal (of no size it tells, unless `size` gives one): its output and
     // errors as the terminal received them. Once `awaited` is there, a key is typed.
     Result morv_on_terminal(const std::vector<std::string> &args,
@@ -140,7 +124,7 @@ protected:
                             const std::string &awaited = "") {
         int master = -1;
         const pid_t pid = ::forkpty(&master, nullptr, nullptr, size);
-        if (pid == 0) exec(args, env);
+        if (pid == 0) morv::test::exec(MORV_PROGRAM, args, env);
         Result run;
         char buffer[4096];
         bool typed = awaited.empty();
@@ -156,17 +140,7 @@ protected:
         return run;
     }
 
-    [[noreturn]] static void exec(const std::vector<std::string> &args,
-                                  const std::vector<std::string> &env) {
-        ::unsetenv("NO_COLOR");
-        ::setenv("TERM", "xterm", 1);
-        for (const std::string &setting : env) ::putenv(const_cast<char *>(setting.c_str()));
-        std::vector<char *> argv{const_cast<char *>(MORV_PROGRAM)};
-        for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(MORV_PROGRAM, argv.data());
-        std::_Exit(127);
-    }
+#endif
 
     fs::path dir;
 };
@@ -203,6 +177,7 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
         }
     }
 
+#if MORV_HAVE_PTY
     const Result terminal = morv_on_terminal({"demo"});
     EXPECT_EQ(terminal.status, 0);
     EXPECT_NE(terminal.out.find("\x1b[0;36;44m░"), std::string::npos)
@@ -212,11 +187,13 @@ TEST_F(Cli, DemoPaintsTheShowcaseInColourOnATerminalAndPlainElsewhere) {
         << "an empty NO_COLOR is unset";
     EXPECT_FALSE(has_escapes(morv_on_terminal({"demo"}, {"TERM=dumb"}).out));
     EXPECT_FALSE(has_escapes(morv_on_terminal({"demo", "--color=never"}).out));
+#endif
     EXPECT_TRUE(has_escapes(morv({"demo", "--color=always"}, {"NO_COLOR=1"}).out))
         << "told, it colours";
     EXPECT_TRUE(has_escapes(morv({"--color", "always", "demo"}).out)) << "before the command too";
 }
 
+#if MORV_HAVE_PTY
 TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
     const std::string rows = morv({"demo", "--color=always"}).out;
     ASSERT_EQ(rows.back(), '\n');
@@ -247,6 +224,8 @@ TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
     EXPECT_NE(run.out.find("ZCALCGRAPH reads"), std::string::npos);
 }
+
+#endif
 
 TEST_F(Cli, DemoSavesItsImageAndDrawsIt) {
     const fs::path saved = dir / "showcase.bin", png = dir / "showcase.png";
@@ -558,6 +537,7 @@ TEST_F(Cli, DashIsStandardOutputAndStandardInput) {
     EXPECT_NE(run.err.find("morv: standard input holds 3 bytes"), std::string::npos) << run.err;
 }
 
+#if MORV_HAVE_PTY  // FIFOs, /proc, /dev/full, links to devices
 TEST_F(Cli, AnOutputIsWrittenToNotReplaced) {
     const fs::path image = dir / "image.bin";
     ASSERT_EQ(morv({"demo", "--save", image.string()}).status, 0);
@@ -673,6 +653,8 @@ TEST_F(Cli, AFailedWriteToStandardOutputIsStatusOne) {
         << run.err;
 }
 
+#endif
+
 TEST_F(Cli, WidthsAreDecimal) {
     const fs::path screen = dir / "screen.bin";
     put(screen, std::string(2 * 80, 'x'));
@@ -713,6 +695,7 @@ TEST_F(Cli, WidthsAreDecimal) {
     EXPECT_EQ(morv({"show", screen.string(), "--width=010"}).out, ten_a_row);
 }
 
+#if !defined(_WIN32)  // Windows allows no control characters in a file's name
 TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
     const std::string name = (dir / "x\x1b]0;pwned\a").string();
     const std::string shown = (dir / "x\\e]0;pwned\\x07").string();
@@ -738,6 +721,8 @@ TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
 }
+
+#endif
 
 TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
     // MemoWrit() writes the image and the end-of-file byte 0x1A.
@@ -795,12 +780,12 @@ TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
                            "row and 682 rows)"),
               std::string::npos)
         << run.err;
-#ifndef MORV_SANITIZED
+#if !defined(MORV_SANITIZED) && MORV_HAVE_PTY
     // The largest picture takes about 1.5 GiB: within 600 MB it is refused with a message.
     const fs::path largest = dir / "largest.bin";
     put(largest, std::string(2 * 1365 * 682, '\xDB'));
     run = morv({"png", largest.string(), "--width=1365", "-o", out.string()}, {},
-               Setup::within(rlim_t{600} << 20));
+               Setup::within(uint64_t{600} << 20));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("morv: not enough memory to draw " + largest.string() +
                            ": its picture of 16380 × 16368 pixels needs about"),
@@ -810,6 +795,7 @@ TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+#if !defined(_WIN32)  // a Windows program's arguments are Unicode text, never a lone byte 0xE9
 TEST_F(Cli, ColoursKeepsItsTableInLineWithCharactersOutsideAscii) {
     const Result run = morv({"colours",
                              "4\xE9"
@@ -817,6 +803,24 @@ TEST_F(Cli, ColoursKeepsItsTableInLineWithCharactersOutsideAscii) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\n  1  '4'    4 R    window"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n  2  'Θ'    0 N    standard"), std::string::npos) << run.out;
+}
+
+#endif
+
+// A name outside ASCII, given as UTF-8, is read and named as given (on Windows through the
+// program's UTF-8 code page).
+TEST_F(Cli, ANameOutsideAsciiIsReadAndNamedAsGiven) {
+    const fs::path file = dir / u8"Ωmega ä.bin", missing = dir / u8"Ωmissing.bin";
+    put(file, std::string(160, ' '));
+    auto utf8 = [](const fs::path &path) {
+        const std::u8string name = path.u8string();
+        return std::string(name.begin(), name.end());
+    };
+    Result run = morv({"show", utf8(file)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = morv({"show", utf8(missing)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot read " + utf8(missing)), std::string::npos) << run.err;
 }
 
 TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
@@ -833,6 +837,7 @@ TEST_F(Cli, PlainOutputShowsTheChartsAttributesAsNumbers) {
     EXPECT_EQ(coloured.out.find("0A 0B"), std::string::npos);
 }
 
+#if MORV_HAVE_PTY  // devices and inodes, links, FIFOs, limits and signals
 // What a file is, beyond its bytes: which file (device and inode), its mode, its links, its owner.
 struct Identity {
     dev_t device;
@@ -885,7 +890,7 @@ TEST_F(Cli, AnOldFileIsWrittenInPlaceKeepingItsModeLinksAndOwner) {
         SCOPED_TRACE(mask);
         const fs::path made = dir / ("made" + std::to_string(mask) + ".png");
         Setup setup;
-        setup.umask = mask;
+        setup.umask = static_cast<int>(mask);
         EXPECT_EQ(morv({"demo", "--png", made.string()}, {}, setup).status, 0);
         EXPECT_EQ(identity(made).mode & 07777, 0666 & ~mask);
     }
@@ -1053,7 +1058,7 @@ TEST_F(Cli, ASignalWhileWritingLeavesNothingBehind) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(reader);
-        exec({"demo", "--png", fifo.string()}, {});
+        morv::test::exec(MORV_PROGRAM, {"demo", "--png", fifo.string()}, {});
     }
     std::string got;
     char buffer[512];
@@ -1073,12 +1078,6 @@ TEST_F(Cli, ASignalWhileWritingLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
 
-TEST(Program, CarriesNoSanitizerSettings) {
-    const std::string program = slurp(MORV_PROGRAM);
-    ASSERT_FALSE(program.empty());
-#ifndef MORV_SANITIZED
-    EXPECT_EQ(program.find("leak:libfontconfig"), std::string::npos);
 #endif
-}
 
 }  // namespace

@@ -27,9 +27,13 @@ if(NOT PKG_CONFIG)
   return()
 endif()
 set(ENV{PKG_CONFIG_PATH} ${LIBDIR}/pkgconfig)
-# A cross build: only the installed tree's files, none of the machine's own.
+# A cross build: only the installed tree's files and the target's, none of the machine's own.
 if(CROSSCOMPILING)
-  set(ENV{PKG_CONFIG_LIBDIR} ${LIBDIR}/pkgconfig)
+  set(libdir ${LIBDIR}/pkgconfig ${TARGET_PKGCONFIG})
+  if(NOT CMAKE_HOST_WIN32)
+    string(REPLACE ";" ":" libdir "${libdir}")
+  endif()
+  set(ENV{PKG_CONFIG_LIBDIR} "${libdir}")
 endif()
 file(MAKE_DIRECTORY ${OUT})
 

@@ -1,7 +1,6 @@
 // The picture against pixels that do not depend on the font: lines that meet across cells,
-// backgrounds, blocks and shades, whole cells; and the PNG that holds it.
+// backgrounds, blocks and shades, whole cells.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <stdexcept>
 #include <string>
@@ -220,22 +219,6 @@ TEST(Picture, IsWholeCellsAndRefusesWhatIsNot) {
     EXPECT_THROW(
         morv::view::draw(std::string(2 * static_cast<size_t>(too_wide), ' '), {.width = too_wide}),
         std::invalid_argument);
-}
-
-TEST(Picture, ThePngHoldsThePicture) {
-    const Picture p = morv::view::draw(image_of("╔═╗ AB"), {.width = 3});
-    const std::string png = morv::view::encode_png(p);
-    ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    png_image decoded{};
-    decoded.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&decoded, png.data(), png.size()));
-    decoded.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(decoded));
-    ASSERT_TRUE(png_image_finish_read(&decoded, nullptr, pixels.data(), 0, nullptr));
-    EXPECT_EQ(static_cast<int>(decoded.width), p.width);
-    EXPECT_EQ(static_cast<int>(decoded.height), p.height);
-    EXPECT_EQ(pixels, p.rgb);
-    EXPECT_THROW(morv::view::encode_png(Picture{}), std::invalid_argument);
 }
 
 TEST(Picture, TheStrokesAreTheJunctionRoutinesOwn) {

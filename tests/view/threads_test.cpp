@@ -1,5 +1,5 @@
-// draw and encode_png from several threads at once, each thread's first draw filling the shared
-// glyph cache while the others read it. Run under ThreadSanitizer by make test-sanitize; in any
+// draw and encode_png from several threads at once, the first draw making the masks of the
+// characters that every thread reads. Run under ThreadSanitizer by make test-sanitize; in any
 // build each picture must equal the one drawn alone.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,16 @@ std::string every_code(int first, uint8_t attribute) {
     return image;
 }
 
+// The picture of `image`, as a PNG file where the view writes them.
+std::string render(const std::string &image) {
+    const morv::view::Picture picture = morv::view::draw(image, {.width = 32});
+#if MORV_VIEW_PNG
+    return morv::view::encode_png(picture);
+#else
+    return {picture.rgb.begin(), picture.rgb.end()};
+#endif
+}
+
 TEST(Threads, DrawAndEncodeFromSeveralThreadsAtOnce) {
     constexpr int threads = 8;
     std::vector<std::string> images, pngs(threads);
@@ -29,16 +39,12 @@ TEST(Threads, DrawAndEncodeFromSeveralThreadsAtOnce) {
         images.push_back(every_code(t * 32, static_cast<uint8_t>(0x17 + t)));
     std::vector<std::thread> running;
     for (int t = 0; t < threads; ++t)
-        running.emplace_back([&, t] {
-            pngs[static_cast<size_t>(t)] = morv::view::encode_png(
-                morv::view::draw(images[static_cast<size_t>(t)], {.width = 32}));
-        });
+        running.emplace_back(
+            [&, t] { pngs[static_cast<size_t>(t)] = render(images[static_cast<size_t>(t)]); });
     for (std::thread &thread : running) thread.join();
     for (int t = 0; t < threads; ++t) {
         SCOPED_TRACE("thread " + std::to_string(t));
-        EXPECT_EQ(pngs[static_cast<size_t>(t)],
-                  morv::view::encode_png(
-                      morv::view::draw(images[static_cast<size_t>(t)], {.width = 32})));
+        EXPECT_EQ(pngs[static_cast<size_t>(t)], render(images[static_cast<size_t>(t)]));
     }
 }
 

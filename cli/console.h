@@ -1,0 +1,38 @@
+// The program's output at a Windows console: UTF-8 as UTF-16 through WriteConsoleW, so that the
+// box characters arrive whole whatever the console's code page; the ANSI colours passed to a
+// console that interprets them (virtual-terminal processing) and turned into the console's own
+// attributes (SetConsoleTextAttribute) for one that does not. Elsewhere nothing changes.
+#ifndef MORV_CLI_CONSOLE_H
+#define MORV_CLI_CONSOLE_H
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace morv::cli {
+
+// At the start of the program: the consoles' output code page UTF-8 (for the messages on
+// standard error), and virtual-terminal processing turned on where standard output is a console
+// that has it.
+void prepare_console();
+
+// Writes `text` to standard output where that is a console, and says whether all of it went;
+// nothing, writing nothing, where it is not (a file, a pipe, or not Windows).
+std::optional<bool> write_console(std::string_view text);
+
+// A run of text and the console attribute it is shown in: what write_console makes of the SGR
+// sequences of the view's terminal text for a console without virtual-terminal processing.
+struct ConsoleRun {
+    uint16_t attribute;
+    std::string_view text;
+};
+
+// `text` cut at its SGR sequences ("\x1b[0;37;44m"), each run with the attribute the sequences
+// before it give, from `initial` (the console's own, which "0" restores). Blinking (5) has no
+// attribute in a console and is left out; any other escape sequence is left in the text.
+std::vector<ConsoleRun> console_runs(std::string_view text, uint16_t initial);
+
+}  // namespace morv::cli
+
+#endif
