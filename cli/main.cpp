@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <morv/routines.h>
 #include <morv/view.h>
 
 #include "cli/colours.h"
@@ -155,7 +156,9 @@ int run(int argc, char **argv) {
         "is no screen image: nothing is written then); 1 an output that cannot be written (a file,\n"
         "standard output), no font to draw with, or too little memory.\n"
         "FILE may be - for standard input, OUT - for standard output.");
-    app.set_version_flag("--version", std::string("morv ") + MORV_VERSION);
+    // The version, and the forms of the kernels: those the build holds and the one that runs.
+    app.set_version_flag("--version", std::string("morv ") + MORV_VERSION + "\nforms: " +
+                                          morv_forms() + " (running " + morv_form() + ")");
     // The command is checked after parsing, so that a mistyped one is named.
     app.require_subcommand(0, 1);
     app.allow_extras();

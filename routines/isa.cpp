@@ -3,6 +3,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include <morv/routines.h>
+
+#include "screen/kernels.h"
+#include "strings/remove.h"
 
 #if MORV_X86 && defined(_MSC_VER) && !defined(__clang__)
 #include <immintrin.h>
@@ -46,8 +53,22 @@ std::span<const Isa> detect() {
     return std::span<const Isa>(isas).first(static_cast<size_t>(widest_supported()) + 1);
 }
 
+// The widest supported form, or the one that the environment variable MORV_FORM names when
+// this processor runs it (a user's or a test's way to run a narrower form in a whole program).
+Isa initial() {
+    const std::span<const Isa> isas = supported_isas();
+#if defined(_MSC_VER)
+#pragma warning(suppress : 4996)  // getenv: the value is read at once, before any other call
+#endif
+    const char *wanted = std::getenv("MORV_FORM");
+    if (wanted != nullptr)
+        for (Isa isa : isas)
+            if (std::strcmp(wanted, isa_name(isa)) == 0) return isa;
+    return isas.back();
+}
+
 Isa &active() {
-    static Isa isa = supported_isas().back();
+    static Isa isa = initial();
     return isa;
 }
 
@@ -72,4 +93,37 @@ std::span<const Isa> supported_isas() {
 Isa current_isa() { return active(); }
 void use_isa(Isa isa) { active() = isa; }
 
+namespace {
+
+constexpr std::array<Isa, 3> every_isa = {Isa::baseline, Isa::avx2, Isa::avx512};
+
+// Whether some subsystem has a table of the form (the screen kernels have every form there is).
+bool held(Isa isa) {
+    return screen::form_kernels(isa) != nullptr || strings::form_removals(isa) != nullptr;
+}
+
+}  // namespace
 }  // namespace morv
+
+extern "C" const char *morv_forms(void) {
+    // Built once, into storage of its own: the longest list fits.
+    static const std::array<char, 32> list = [] {
+        std::array<char, 32> out{};
+        size_t at = 0;
+        for (morv::Isa isa : morv::every_isa) {
+            if (!morv::held(isa)) continue;
+            const char *name = morv::isa_name(isa);
+            if (at > 0) out[at++] = ' ';
+            for (; *name != '\0'; ++name) out[at++] = *name;
+        }
+        return out;
+    }();
+    return list.data();
+}
+
+extern "C" const char *morv_form(void) {
+    for (int isa = static_cast<int>(morv::current_isa()); isa > 0; --isa)
+        if (morv::held(static_cast<morv::Isa>(isa)))
+            return morv::isa_name(static_cast<morv::Isa>(isa));
+    return morv::isa_name(morv::Isa::baseline);
+}

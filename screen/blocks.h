@@ -18,11 +18,8 @@
 
 #include "routines/isa.h"
 
-#if MORV_AVX2
-#include <immintrin.h>
-#define MORV_SCREEN_BLOCKS 1
-#elif MORV_SSE2
-#include <emmintrin.h>
+// The intrinsics are declared by routines/isa.h, outside the form's target region.
+#if MORV_SSE2
 #define MORV_SCREEN_BLOCKS 1
 #else
 #define MORV_SCREEN_BLOCKS 0
@@ -34,58 +31,58 @@ inline namespace MORV_FORM {
 #if MORV_SCREEN_BLOCKS
 #if MORV_AVX2
 using Vector = __m256i;
-inline Vector load_vector(const char *p) {
+MORV_ALWAYS_INLINE Vector load_vector(const char *p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
 }
-inline void store_vector(char *p, Vector v) {
+MORV_ALWAYS_INLINE void store_vector(char *p, Vector v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
 }
-inline Vector zero_vector() { return _mm256_setzero_si256(); }
-inline Vector bytes_of(uint8_t b) { return _mm256_set1_epi8(static_cast<char>(b)); }
-inline Vector cells_of(uint16_t cell) { return _mm256_set1_epi16(static_cast<int16_t>(cell)); }
-inline Vector equal_bytes(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
-inline Vector negative_bytes(Vector v) { return _mm256_cmpgt_epi8(_mm256_setzero_si256(), v); }
-inline Vector and_of(Vector a, Vector b) { return _mm256_and_si256(a, b); }
-inline Vector or_of(Vector a, Vector b) { return _mm256_or_si256(a, b); }
-inline Vector xor_of(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
+MORV_ALWAYS_INLINE Vector zero_vector() { return _mm256_setzero_si256(); }
+MORV_ALWAYS_INLINE Vector bytes_of(uint8_t b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+MORV_ALWAYS_INLINE Vector cells_of(uint16_t cell) { return _mm256_set1_epi16(static_cast<int16_t>(cell)); }
+MORV_ALWAYS_INLINE Vector equal_bytes(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
+MORV_ALWAYS_INLINE Vector negative_bytes(Vector v) { return _mm256_cmpgt_epi8(_mm256_setzero_si256(), v); }
+MORV_ALWAYS_INLINE Vector and_of(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+MORV_ALWAYS_INLINE Vector or_of(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
 // Each cell's first byte moved to its second, 0 in its first.
-inline Vector first_to_second(Vector v) { return _mm256_slli_epi16(v, 8); }
+MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm256_slli_epi16(v, 8); }
 // Whether a or b holds a 0 byte: the smaller of each pair of bytes is 0 where either is.
-inline bool holds_zero(Vector a, Vector b) {
+MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) !=
            0;
 }
 // The bytes of a and b paired into cells, {a[i], b[i]}: those of the first half of the vectors,
 // and of the second. The unpacking works within each 128-bit lane, so the halves are put into
 // lanes of their own first.
-inline Vector pairs_low(Vector a, Vector b) {
+MORV_ALWAYS_INLINE Vector pairs_low(Vector a, Vector b) {
     return _mm256_unpacklo_epi8(_mm256_permute4x64_epi64(a, 0xD8),
                                 _mm256_permute4x64_epi64(b, 0xD8));
 }
-inline Vector pairs_high(Vector a, Vector b) {
+MORV_ALWAYS_INLINE Vector pairs_high(Vector a, Vector b) {
     return _mm256_unpackhi_epi8(_mm256_permute4x64_epi64(a, 0xD8),
                                 _mm256_permute4x64_epi64(b, 0xD8));
 }
 #else
 using Vector = __m128i;
-inline Vector load_vector(const char *p) {
+MORV_ALWAYS_INLINE Vector load_vector(const char *p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
-inline void store_vector(char *p, Vector v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
-inline Vector zero_vector() { return _mm_setzero_si128(); }
-inline Vector bytes_of(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
-inline Vector cells_of(uint16_t cell) { return _mm_set1_epi16(static_cast<int16_t>(cell)); }
-inline Vector equal_bytes(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
-inline Vector negative_bytes(Vector v) { return _mm_cmpgt_epi8(_mm_setzero_si128(), v); }
-inline Vector and_of(Vector a, Vector b) { return _mm_and_si128(a, b); }
-inline Vector or_of(Vector a, Vector b) { return _mm_or_si128(a, b); }
-inline Vector xor_of(Vector a, Vector b) { return _mm_xor_si128(a, b); }
-inline Vector first_to_second(Vector v) { return _mm_slli_epi16(v, 8); }
-inline bool holds_zero(Vector a, Vector b) {
+MORV_ALWAYS_INLINE void store_vector(char *p, Vector v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
+MORV_ALWAYS_INLINE Vector zero_vector() { return _mm_setzero_si128(); }
+MORV_ALWAYS_INLINE Vector bytes_of(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
+MORV_ALWAYS_INLINE Vector cells_of(uint16_t cell) { return _mm_set1_epi16(static_cast<int16_t>(cell)); }
+MORV_ALWAYS_INLINE Vector equal_bytes(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
+MORV_ALWAYS_INLINE Vector negative_bytes(Vector v) { return _mm_cmpgt_epi8(_mm_setzero_si128(), v); }
+MORV_ALWAYS_INLINE Vector and_of(Vector a, Vector b) { return _mm_and_si128(a, b); }
+MORV_ALWAYS_INLINE Vector or_of(Vector a, Vector b) { return _mm_or_si128(a, b); }
+MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm_xor_si128(a, b); }
+MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm_slli_epi16(v, 8); }
+MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
 }
-inline Vector pairs_low(Vector a, Vector b) { return _mm_unpacklo_epi8(a, b); }
-inline Vector pairs_high(Vector a, Vector b) { return _mm_unpackhi_epi8(a, b); }
+MORV_ALWAYS_INLINE Vector pairs_low(Vector a, Vector b) { return _mm_unpacklo_epi8(a, b); }
+MORV_ALWAYS_INLINE Vector pairs_high(Vector a, Vector b) { return _mm_unpackhi_epi8(a, b); }
 #endif
 
 constexpr int64_t vector_bytes = sizeof(Vector);

@@ -8,6 +8,34 @@
 
 #include "routines/text.h"
 
+namespace morv::strings {
+// Each form's table, from its unit (remove.inl); null where the compiler cannot make the form.
+// There is no AVX-512 form.
+inline namespace baseline {
+extern const Removals *const form_removals;
+}
+inline namespace avx2 {
+extern const Removals *const form_removals;
+}
+
+const Removals *form_removals(Isa isa) {
+    switch (isa) {
+        case Isa::baseline:
+            return baseline::form_removals;
+        case Isa::avx2:
+            return avx2::form_removals;
+        default:
+            return nullptr;
+    }
+}
+
+const Removals &removals() {
+    const Removals *const tables[3] = {baseline::form_removals, avx2::form_removals, nullptr};
+    return current_forms(tables);
+}
+
+}  // namespace morv::strings
+
 extern "C" void morv_zstrrchar(void) {
     morv::Text text = morv::Text::argument(1);
     int16_t code = morv_param_int(2);

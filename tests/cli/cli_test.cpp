@@ -262,7 +262,9 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_NE(run.out.find("--width"), std::string::npos);
     run = morv({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "morv " MORV_VERSION "\n");
+    // The version, then the forms of the kernels held and the one running.
+    EXPECT_EQ(run.out.rfind("morv " MORV_VERSION "\nforms: baseline", 0), 0) << run.out;
+    EXPECT_NE(run.out.find(" (running "), std::string::npos) << run.out;
 }
 
 TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {

@@ -210,15 +210,28 @@ void check_routine(const Signature &sig) {
 }
 
 // On x86 the build compiles the AVX2 and AVX-512 forms, so that a processor with them runs them
-// (a build that lost a unit's flags would run a narrower form and pass every other test).
+// (a build that lost a form would run a narrower one and pass every other test).
 TEST(FastPaths, AnX86BuildHasTheWideForms) {
+    using morv::Isa, morv::screen::form_kernels;
+    EXPECT_NE(form_kernels(Isa::baseline), nullptr);
 #if MORV_X86
-    EXPECT_NE(morv::screen::avx2_kernels, nullptr);
-    EXPECT_NE(morv::screen::avx512_kernels, nullptr);
+    EXPECT_NE(form_kernels(Isa::avx2), nullptr);
+    EXPECT_NE(form_kernels(Isa::avx512), nullptr);
 #else
-    EXPECT_EQ(morv::screen::avx2_kernels, nullptr);
-    EXPECT_EQ(morv::screen::avx512_kernels, nullptr);
+    EXPECT_EQ(form_kernels(Isa::avx2), nullptr);
+    EXPECT_EQ(form_kernels(Isa::avx512), nullptr);
 #endif
+}
+
+// A form that this processor cannot run goes untested here: say so rather than pass quietly.
+TEST(FastPaths, EveryFormRunsHere) {
+    using namespace morv;
+    const auto isas = supported_isas();
+    for (Isa isa : {Isa::avx2, Isa::avx512})
+        if (screen::form_kernels(isa) != nullptr &&
+            std::find(isas.begin(), isas.end(), isa) == isas.end())
+            GTEST_SKIP() << "this processor does not run the " << isa_name(isa)
+                         << " form: its kernels are not checked against the reference here";
 }
 
 // Under each instruction set this processor runs: the kernels are built for every one.
@@ -456,10 +469,11 @@ void reference_bs(int top, int bottom, int left, int right, std::string &image,
     morv_copy_bounded(&image[2], edge.c_str(), static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(p - 2)] = corners[2];
     for (int r = 1; r <= h - 2; ++r)
-        morv_copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(), static_cast<uint16_t>(p));
+        morv_copy_bounded(&image[static_cast<size_t>(r * p)], tmpl.c_str(),
+                          static_cast<uint16_t>(p));
     image[static_cast<size_t>((h - 1) * p)] = corners[5];
     morv_copy_bounded(&image[static_cast<size_t>((h - 1) * p + 2)], edge.c_str(),
-                 static_cast<uint16_t>(p - 4));
+                      static_cast<uint16_t>(p - 4));
     image[static_cast<size_t>(h * p - 2)] = corners[4];
 }
 
@@ -569,8 +583,8 @@ void check_bl_within_the_steps(Generator &g) {
 // BL, BS and ZSCRFRAME on a screen, the box or frame near its edges half the time.
 void check_on_a_screen(Generator &g) {
     const int64_t columns = 2 + g.up_to(60), rows = 1 + g.up_to(40);
-    const int64_t size = 2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) -
-                         (g.one_in(4) ? g.up_to(5) : 0);
+    const int64_t size =
+        2 * columns * rows + (g.one_in(4) ? g.up_to(5) : 0) - (g.one_in(4) ? g.up_to(5) : 0);
     const auto screen = [&] {
         std::string s = g.string();
         s.resize(static_cast<size_t>(std::max<int64_t>(size, 0)), 'x');
