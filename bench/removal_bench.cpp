@@ -19,6 +19,7 @@
 
 #include "bench/allocations.h"
 #include "routines/isa.h"
+#include "strings/remove.h"
 
 namespace {
 
@@ -106,9 +107,9 @@ void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), s
 }
 
 const bool registered = [] {
-    // The removal has no AVX-512 form of its own: AVX-512 runs the AVX2 one.
+    // The removal's own forms (AVX-512 runs the AVX2 one, SSSE3 the baseline).
     for (morv::Isa isa : morv::supported_isas())
-        if (isa != morv::Isa::avx512)
+        if (morv::strings::form_removals(isa) != nullptr)
             for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
                 const std::string suffix = "/" + std::to_string(size) + "/" + morv::isa_name(isa);
                 benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,

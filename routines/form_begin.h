@@ -3,7 +3,14 @@
 // include guard: a kernel source includes it once, after every header that is not the form's own.
 #include "routines/isa.h"
 
-#if MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx2
+#if MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_ssse3
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("ssse3")
+#endif
+#elif MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx2
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else

@@ -29,27 +29,29 @@ Isa widest_supported() {
         __builtin_cpu_supports("avx512vbmi"))
         return Isa::avx512;
     if (__builtin_cpu_supports("avx2")) return Isa::avx2;
+    if (__builtin_cpu_supports("ssse3")) return Isa::ssse3;
     return Isa::baseline;
 #elif MORV_X86 && defined(_MSC_VER)
     int info[4] = {};
     __cpuid(info, 0);
     if (info[0] < 7) return Isa::baseline;
     __cpuid(info, 1);
+    const bool ssse3 = (info[2] & (1 << 9)) != 0;
     const bool osxsave = (info[2] & (1 << 27)) != 0, avx = (info[2] & (1 << 28)) != 0;
-    if (!osxsave || !avx) return Isa::baseline;
+    if (!osxsave || !avx) return ssse3 ? Isa::ssse3 : Isa::baseline;
     const unsigned long long state = _xgetbv(0);
     __cpuidex(info, 7, 0);
     const bool avx2 = (info[1] & (1 << 5)) != 0 && (state & 0x6) == 0x6;  // XMM, YMM
     const bool avx512 = (info[1] & (1 << 16)) != 0 && (info[1] & (1 << 30)) != 0 &&
                         (info[2] & (1 << 1)) != 0 && (state & 0xE6) == 0xE6;  // opmask, ZMM
-    return avx2 && avx512 ? Isa::avx512 : avx2 ? Isa::avx2 : Isa::baseline;
+    return avx2 && avx512 ? Isa::avx512 : avx2 ? Isa::avx2 : ssse3 ? Isa::ssse3 : Isa::baseline;
 #else
     return Isa::baseline;
 #endif
 }
 
 std::span<const Isa> detect() {
-    static constexpr std::array<Isa, 3> isas = {Isa::baseline, Isa::avx2, Isa::avx512};
+    static constexpr std::array<Isa, 4> isas = {Isa::baseline, Isa::ssse3, Isa::avx2, Isa::avx512};
     return std::span<const Isa>(isas).first(static_cast<size_t>(widest_supported()) + 1);
 }
 
@@ -76,6 +78,8 @@ Isa &active() {
 
 const char *isa_name(Isa isa) {
     switch (isa) {
+        case Isa::ssse3:
+            return "ssse3";
         case Isa::avx2:
             return "avx2";
         case Isa::avx512:
@@ -95,7 +99,7 @@ void use_isa(Isa isa) { active() = isa; }
 
 namespace {
 
-constexpr std::array<Isa, 3> every_isa = {Isa::baseline, Isa::avx2, Isa::avx512};
+constexpr std::array<Isa, 4> every_isa = {Isa::baseline, Isa::ssse3, Isa::avx2, Isa::avx512};
 
 // Whether some subsystem has a table of the form (the screen kernels have every form there is).
 bool held(Isa isa) {

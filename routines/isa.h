@@ -21,8 +21,9 @@
 // The forms, narrowest first; a processor that runs one runs those before it. The names are
 // those of the namespaces, the units and morv_forms().
 #define MORV_ISA_baseline 0
-#define MORV_ISA_avx2 1
-#define MORV_ISA_avx512 2
+#define MORV_ISA_ssse3 1
+#define MORV_ISA_avx2 2
+#define MORV_ISA_avx512 3
 
 // The form this translation unit is compiled as: the baseline unless a kernel unit says otherwise.
 #ifndef MORV_FORM
@@ -57,11 +58,12 @@
 #define MORV_FORM_MADE (MORV_FORM_ISA == MORV_ISA_baseline || MORV_WIDE_FORMS)
 
 // What this unit's code may use: SSE2 (every x86-64 processor; 32-bit x86 when the flags ask for
-// it, and every wide form), AVX2 (the AVX2 and AVX-512 forms) and AVX-512 with its byte
-// instructions, BW and VBMI (the AVX-512 form).
+// it, and every wide form), SSSE3's byte shuffle (the SSSE3 form and those after it), AVX2 (the
+// AVX2 and AVX-512 forms) and AVX-512 with its byte instructions, BW and VBMI (the AVX-512 form).
+#define MORV_SSSE3 (MORV_WIDE_FORMS && MORV_FORM_ISA >= MORV_ISA_ssse3)
 #define MORV_AVX2 (MORV_WIDE_FORMS && MORV_FORM_ISA >= MORV_ISA_avx2)
 #define MORV_AVX512 (MORV_WIDE_FORMS && MORV_FORM_ISA >= MORV_ISA_avx512)
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2) || MORV_AVX2
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2) || MORV_SSSE3
 #define MORV_SSE2 1
 #else
 #define MORV_SSE2 0
@@ -87,8 +89,13 @@
 
 namespace morv {
 
-enum class Isa { baseline = MORV_ISA_baseline, avx2 = MORV_ISA_avx2, avx512 = MORV_ISA_avx512 };
-inline constexpr Isa widest_isa = Isa::avx512;
+enum class Isa {
+    baseline = MORV_ISA_baseline,
+    ssse3 = MORV_ISA_ssse3,
+    avx2 = MORV_ISA_avx2,
+    avx512 = MORV_ISA_avx512
+};
+inline constexpr int isa_count = 4;
 
 const char *isa_name(Isa isa);
 
@@ -104,7 +111,7 @@ void use_isa(Isa isa);
 // The forms of the current instruction set, from a subsystem's tables, one a form, null where
 // the build has no such form: the widest of them that the current set runs.
 template <typename Forms>
-const Forms &current_forms(const Forms *const (&tables)[3]) {
+const Forms &current_forms(const Forms *const (&tables)[isa_count]) {
     for (int isa = static_cast<int>(current_isa()); isa > 0; --isa)
         if (tables[isa] != nullptr) return *tables[isa];
     return *tables[0];

@@ -6,6 +6,9 @@ namespace morv::screen {
 inline namespace baseline {
 extern const Kernels *const form_kernels;
 }
+inline namespace ssse3 {
+extern const Kernels *const form_kernels;
+}
 inline namespace avx2 {
 extern const Kernels *const form_kernels;
 }
@@ -17,6 +20,8 @@ extern const Kernels *const form_kernels;
 // unit's static initialisation finds them too.
 const Kernels *form_kernels(Isa isa) {
     switch (isa) {
+        case Isa::ssse3:
+            return ssse3::form_kernels;
         case Isa::avx2:
             return avx2::form_kernels;
         case Isa::avx512:
@@ -27,8 +32,8 @@ const Kernels *form_kernels(Isa isa) {
 }
 
 const Kernels &kernels() {
-    const Kernels *const tables[3] = {baseline::form_kernels, avx2::form_kernels,
-                                      avx512::form_kernels};
+    const Kernels *const tables[isa_count] = {baseline::form_kernels, ssse3::form_kernels,
+                                              avx2::form_kernels, avx512::form_kernels};
     return current_forms(tables);
 }
 

@@ -101,8 +101,8 @@ int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions 
 }
 #endif
 
-#if MORV_AVX2 && !MORV_AVX512
-// The AVX2 form looks each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
+#if MORV_SSSE3 && !MORV_AVX512
+// The SSSE3 and AVX2 forms look each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
 // two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
 // over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
 // inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
@@ -161,37 +161,33 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
 }
 
 struct VectorNibbleTable {
-    __m256i byte, flip;
-    __m128i shift;
+    Vector byte, flip;
+    int shift;
 };
 VectorNibbleTable vector_table(const NibbleTable &t) {
-    return {_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t.byte))),
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t.flip))),
-            _mm_cvtsi32_si128(t.shift)};
+    return {table_of(t.byte), table_of(t.flip), t.shift};
 }
 // The flip of each byte of v that its slot's pair matches, 0 elsewhere.
-MORV_ALWAYS_INLINE __m256i nibble_flip(const VectorNibbleTable &t, __m256i low_bits, __m256i v) {
-    const __m256i slot = _mm256_and_si256(_mm256_srl_epi16(v, t.shift), low_bits);
-    const __m256i match = _mm256_cmpeq_epi8(v, _mm256_shuffle_epi8(t.byte, slot));
-    return _mm256_and_si256(_mm256_shuffle_epi8(t.flip, slot), match);
+MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector v) {
+    const Vector slot = and_of(shift_cells_right(v, t.shift), low_bits);
+    const Vector match = equal_bytes(v, shuffle_bytes(t.byte, slot));
+    return and_of(shuffle_bytes(t.flip, slot), match);
 }
 template <size_t Count>
 int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
     VectorNibbleTable t[Count];
     for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
-    const __m256i low_bits = _mm256_set1_epi8(0x0F);
-    const __m256i attributes = _mm256_set1_epi16(static_cast<int16_t>(attribute_bits));
-    const __m256i zero = _mm256_setzero_si256();
-    int64_t k = 0;
-    for (; k + 32 <= limit; k += 32) {
-        auto *const p = reinterpret_cast<__m256i *>(cells + k);
-        const __m256i v = _mm256_loadu_si256(p);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)) != 0) break;
-        __m256i flip = nibble_flip(t[0], low_bits, v);
-        if constexpr (Count == 2) flip = _mm256_or_si256(flip, nibble_flip(t[1], low_bits, v));
-        _mm256_storeu_si256(p, _mm256_xor_si256(v, _mm256_and_si256(flip, attributes)));
-    }
-    return k;
+    const Vector low_bits = bytes_of(0x0F);
+    const Vector attributes = cells_of(attribute_bits);
+    const auto substituted = [&](Vector v) {
+        Vector flip = nibble_flip(t[0], low_bits, v);
+        if constexpr (Count == 2) flip = or_of(flip, nibble_flip(t[1], low_bits, v));
+        return xor_of(v, and_of(flip, attributes));
+    };
+    return for_each_block_before_nul(cells, limit, [&](int64_t k, Vector low, Vector high) {
+        store_vector(cells + k, substituted(low));
+        store_vector(cells + k + vector_bytes, substituted(high));
+    });
 }
 #endif
 
@@ -228,7 +224,7 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
                           [[maybe_unused]] size_t kept) {
 #if MORV_AVX512
     return substitute_table(cells, limit, subs, kept);
-#elif MORV_AVX2
+#elif MORV_SSSE3
     NibbleTables tables;
     if (!nibble_tables(subs, kept, &tables))
         return substitute_blocks_compared(cells, limit, subs, kept);
@@ -241,16 +237,36 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 #endif
 }
 
-// BU, one table lookup a cell.
+// BU, one table lookup a cell, four cells a step through a 64-bit word: written so that no
+// compiler vectorises it, since vectors without a byte shuffle can only do the lookups by
+// spilling to memory and reloading each byte (several times slower than this loop).
 void single_lines_portable(char *cells, int64_t n) {
-    for_each_cell(n, [cells](int64_t i) {
+    const ByteTable &lookup = single_lookup;
+    // The character of the word's cell k is its byte 2k in memory.
+    constexpr auto shift = [](int k) {
+        return std::endian::native == std::endian::little ? 16 * k : 56 - 16 * k;
+    };
+    constexpr uint64_t attributes =
+        std::endian::native == std::endian::little ? 0xFF00FF00FF00FF00ull : 0x00FF00FF00FF00FFull;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
         char *const p = cells + 2 * i;
-        const uint16_t cell = load_cell(p);
-        store_cell(p, with_character(cell, single_lookup.byte[character_of(cell)]));
-    });
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        uint64_t out = word & attributes;
+        out |= uint64_t{lookup.byte[(word >> shift(0)) & 0xFF]} << shift(0);
+        out |= uint64_t{lookup.byte[(word >> shift(1)) & 0xFF]} << shift(1);
+        out |= uint64_t{lookup.byte[(word >> shift(2)) & 0xFF]} << shift(2);
+        out |= uint64_t{lookup.byte[(word >> shift(3)) & 0xFF]} << shift(3);
+        std::memcpy(p, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
+        char *const p = cells + 2 * i;
+        p[0] = static_cast<char>(lookup.byte[static_cast<uint8_t>(p[0])]);
+    }
 }
 
-#if MORV_AVX2
+#if MORV_SSSE3
 // The conversion of BU as an addition to each code from 0xB3 on (mod 256): 0 for single lines
 // and for the codes past the box-drawing range, up to the end of three blocks of 16.
 struct SingleDeltas {
@@ -265,54 +281,47 @@ constexpr SingleDeltas single_deltas = [] {
 }();
 static_assert(box_codes <= 48 && single_deltas.delta[47] == 0);
 
-// The deltas of 32 character codes, each looked up in three tables of 16 by its distance from
-// 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table answers only for
-// its own 16 codes.
+// The deltas of a vector of character codes, each looked up in three tables of 16 by its
+// distance from 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table
+// answers only for its own 16 codes.
 struct SingleTables {
-    __m256i low, middle, high, first, sixteen, select;
+    Vector low, middle, high, first, sixteen, select;
 };
-MORV_ALWAYS_INLINE __m256i single_delta(const SingleTables &t, __m256i codes) {
-    __m256i distance = _mm256_sub_epi8(codes, t.first);
-    __m256i delta = _mm256_shuffle_epi8(t.low, _mm256_adds_epu8(distance, t.select));
-    distance = _mm256_sub_epi8(distance, t.sixteen);
-    delta =
-        _mm256_or_si256(delta, _mm256_shuffle_epi8(t.middle, _mm256_adds_epu8(distance, t.select)));
-    distance = _mm256_sub_epi8(distance, t.sixteen);
-    return _mm256_or_si256(delta,
-                           _mm256_shuffle_epi8(t.high, _mm256_adds_epu8(distance, t.select)));
+MORV_ALWAYS_INLINE Vector single_delta(const SingleTables &t, Vector codes) {
+    Vector distance = sub_bytes(codes, t.first);
+    Vector delta = shuffle_bytes(t.low, add_saturated(distance, t.select));
+    distance = sub_bytes(distance, t.sixteen);
+    delta = or_of(delta, shuffle_bytes(t.middle, add_saturated(distance, t.select)));
+    distance = sub_bytes(distance, t.sixteen);
+    return or_of(delta, shuffle_bytes(t.high, add_saturated(distance, t.select)));
 }
 
-// The same, 64 bytes at a time: the character bytes of two vectors packed into one, so the
-// lookups run once for 32 cells, and the deltas unpacked back into the character bytes. Packing
-// and unpacking both work within each 128-bit lane, so the one undoes the other. Then 32 bytes
-// at a time with the attribute bytes' deltas masked away, then cell by cell.
-void single_lines_avx2(char *cells, int64_t n) {
-    const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.delta);
-    const SingleTables tables = {_mm256_broadcastsi128_si256(_mm_loadu_si128(deltas)),
-                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1)),
-                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2)),
-                                 _mm256_set1_epi8(static_cast<char>(first_box_code)),
-                                 _mm256_set1_epi8(16),
-                                 _mm256_set1_epi8(0x70)};
-    const __m256i characters = _mm256_set1_epi16(0x00FF);  // x86 keeps the character first
-    const __m256i zero = _mm256_setzero_si256();
+// BU two vectors at a time: their character bytes packed into one, so the lookups run once for
+// a vector's worth of cells, and the deltas unpacked back into the character bytes. Packing and
+// unpacking both work within each 128-bit lane, so the one undoes the other. Then one vector
+// with the attribute bytes' deltas masked away, then cell by cell.
+void single_lines_shuffled(char *cells, int64_t n) {
+    const SingleTables tables = {table_of(single_deltas.delta),
+                                 table_of(single_deltas.delta + 16),
+                                 table_of(single_deltas.delta + 32),
+                                 bytes_of(first_box_code),
+                                 bytes_of(16),
+                                 bytes_of(0x70)};
+    const Vector characters = cells_of(character_bits);
+    const Vector zero = zero_vector();
     const int64_t bytes = 2 * n;
     int64_t k = 0;
-    for (; k + 64 <= bytes; k += 64) {
-        auto *const p = reinterpret_cast<__m256i *>(cells + k);
-        const __m256i a = _mm256_loadu_si256(p);
-        const __m256i b = _mm256_loadu_si256(p + 1);
-        const __m256i codes =
-            _mm256_packus_epi16(_mm256_and_si256(a, characters), _mm256_and_si256(b, characters));
-        const __m256i delta = single_delta(tables, codes);
-        _mm256_storeu_si256(p, _mm256_add_epi8(a, _mm256_unpacklo_epi8(delta, zero)));
-        _mm256_storeu_si256(p + 1, _mm256_add_epi8(b, _mm256_unpackhi_epi8(delta, zero)));
+    for (; k + 2 * vector_bytes <= bytes; k += 2 * vector_bytes) {
+        const Vector a = load_vector(cells + k);
+        const Vector b = load_vector(cells + k + vector_bytes);
+        const Vector delta =
+            single_delta(tables, pack_low_bytes(and_of(a, characters), and_of(b, characters)));
+        store_vector(cells + k, add_bytes(a, unpack_low(delta, zero)));
+        store_vector(cells + k + vector_bytes, add_bytes(b, unpack_high(delta, zero)));
     }
-    for (; k + 32 <= bytes; k += 32) {
-        auto *const p = reinterpret_cast<__m256i *>(cells + k);
-        const __m256i v = _mm256_loadu_si256(p);
-        const __m256i delta = single_delta(tables, v);
-        _mm256_storeu_si256(p, _mm256_add_epi8(v, _mm256_and_si256(delta, characters)));
+    for (; k + vector_bytes <= bytes; k += vector_bytes) {
+        const Vector v = load_vector(cells + k);
+        store_vector(cells + k, add_bytes(v, and_of(single_delta(tables, v), characters)));
     }
     single_lines_portable(cells + k, n - k / 2);
 }
@@ -333,10 +342,10 @@ void single_lines(char *cells, int64_t n) {
         _mm512_mask_storeu_epi8(cells + k, _mm512_movepi8_mask(v) & characters,
                                 _mm512_permutex2var_epi8(upper, v, top));
     }
-    single_lines_avx2(cells + k, n - k / 2);
+    single_lines_shuffled(cells + k, n - k / 2);
 }
-#elif MORV_AVX2
-void single_lines(char *cells, int64_t n) { single_lines_avx2(cells, n); }
+#elif MORV_SSSE3
+void single_lines(char *cells, int64_t n) { single_lines_shuffled(cells, n); }
 #else
 void single_lines(char *cells, int64_t n) { single_lines_portable(cells, n); }
 #endif

@@ -10,7 +10,7 @@
 
 namespace morv::strings {
 // Each form's table, from its unit (remove.inl); null where the compiler cannot make the form.
-// There is no AVX-512 form.
+// There is no SSSE3 form (the scan has no use for a shuffle) and no AVX-512 one.
 inline namespace baseline {
 extern const Removals *const form_removals;
 }
@@ -30,7 +30,8 @@ const Removals *form_removals(Isa isa) {
 }
 
 const Removals &removals() {
-    const Removals *const tables[3] = {baseline::form_removals, avx2::form_removals, nullptr};
+    const Removals *const tables[isa_count] = {baseline::form_removals, nullptr,
+                                               avx2::form_removals, nullptr};
     return current_forms(tables);
 }
 

@@ -21,15 +21,16 @@ TEST(Forms, TheBuildHoldsEveryFormItsCompilerMakes) {
     EXPECT_STREQ(morv_forms(), MORV_EXPECTED_FORMS);
 }
 
-// A form is held when its screen kernels are; the removal has every form but AVX-512's.
+// A form is held when its screen kernels are; the removal has the baseline and AVX2 forms.
 TEST(Forms, EachSubsystemHoldsItsForms) {
     const std::string held = std::string(" ") + morv_forms() + " ";
-    for (Isa isa : {Isa::baseline, Isa::avx2, Isa::avx512}) {
+    for (Isa isa : {Isa::baseline, Isa::ssse3, Isa::avx2, Isa::avx512}) {
         SCOPED_TRACE(morv::isa_name(isa));
         const bool listed =
             held.find(std::string(" ") + morv::isa_name(isa) + " ") != std::string::npos;
         EXPECT_EQ(morv::screen::form_kernels(isa) != nullptr, listed);
-        EXPECT_EQ(morv::strings::form_removals(isa) != nullptr, listed && isa != Isa::avx512);
+        EXPECT_EQ(morv::strings::form_removals(isa) != nullptr,
+                  listed && (isa == Isa::baseline || isa == Isa::avx2));
     }
 }
 

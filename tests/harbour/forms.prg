@@ -39,9 +39,11 @@ HB_FUNC( FORMSRUNHERE )
 #if defined( __GNUC__ ) && ( defined( __x86_64__ ) || defined( __i386__ ) )
    __builtin_cpu_init();
    if( __builtin_cpu_supports( "avx512bw" ) && __builtin_cpu_supports( "avx512vbmi" ) )
-      hb_retc( "baseline avx2 avx512" );
+      hb_retc( "baseline ssse3 avx2 avx512" );
    else if( __builtin_cpu_supports( "avx2" ) )
-      hb_retc( "baseline avx2" );
+      hb_retc( "baseline ssse3 avx2" );
+   else if( __builtin_cpu_supports( "ssse3" ) )
+      hb_retc( "baseline ssse3" );
    else
       hb_retc( "baseline" );
 #else

@@ -215,9 +215,11 @@ TEST(FastPaths, AnX86BuildHasTheWideForms) {
     using morv::Isa, morv::screen::form_kernels;
     EXPECT_NE(form_kernels(Isa::baseline), nullptr);
 #if MORV_X86
+    EXPECT_NE(form_kernels(Isa::ssse3), nullptr);
     EXPECT_NE(form_kernels(Isa::avx2), nullptr);
     EXPECT_NE(form_kernels(Isa::avx512), nullptr);
 #else
+    EXPECT_EQ(form_kernels(Isa::ssse3), nullptr);
     EXPECT_EQ(form_kernels(Isa::avx2), nullptr);
     EXPECT_EQ(form_kernels(Isa::avx512), nullptr);
 #endif
@@ -227,7 +229,7 @@ TEST(FastPaths, AnX86BuildHasTheWideForms) {
 TEST(FastPaths, EveryFormRunsHere) {
     using namespace morv;
     const auto isas = supported_isas();
-    for (Isa isa : {Isa::avx2, Isa::avx512})
+    for (Isa isa : {Isa::ssse3, Isa::avx2, Isa::avx512})
         if (screen::form_kernels(isa) != nullptr &&
             std::find(isas.begin(), isas.end(), isa) == isas.end())
             GTEST_SKIP() << "this processor does not run the " << isa_name(isa)
