@@ -5,7 +5,7 @@
 // two vectors: a block with no NUL is handed to the routine's step, which does the work on the
 // vectors it already holds; at the first block that holds a NUL (or the few bytes left over at
 // the end) the loop stops and the routine finishes with its plain steps, from that block on. One
-// test a block, taken the same way until the last block, so it is predicted well.
+// test for two blocks, taken the same way until the last, so it is predicted well.
 //
 // A vector is 128 bits with SSE2 (the baseline on x86-64) and SSSE3, 256 bits in the AVX2 form, behind
 // the few operations the kernels use, so that one kernel source serves both. Where SSE2 is not
@@ -49,6 +49,7 @@ MORV_ALWAYS_INLINE Vector negative_bytes(Vector v) {
 MORV_ALWAYS_INLINE Vector and_of(Vector a, Vector b) { return _mm256_and_si256(a, b); }
 MORV_ALWAYS_INLINE Vector or_of(Vector a, Vector b) { return _mm256_or_si256(a, b); }
 MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
+MORV_ALWAYS_INLINE Vector min_bytes(Vector a, Vector b) { return _mm256_min_epu8(a, b); }
 // Each cell's first byte moved to its second, 0 in its first.
 MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm256_slli_epi16(v, 8); }
 // Whether a or b holds a 0 byte: the smaller of each pair of bytes is 0 where either is.
@@ -109,6 +110,7 @@ MORV_ALWAYS_INLINE Vector and_of(Vector a, Vector b) { return _mm_and_si128(a, b
 MORV_ALWAYS_INLINE Vector or_of(Vector a, Vector b) { return _mm_or_si128(a, b); }
 MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm_xor_si128(a, b); }
 MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm_slli_epi16(v, 8); }
+MORV_ALWAYS_INLINE Vector min_bytes(Vector a, Vector b) { return _mm_min_epu8(a, b); }
 MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
 }
@@ -141,11 +143,20 @@ constexpr int64_t block_bytes = 2 * vector_bytes;
 
 // step(k, low, high) for the blocks of `source` at k = 0, block_bytes, ... while the block holds
 // no NUL and lies wholly within the first `limit` bytes; low and high are its two vectors, at k
-// and k + vector_bytes. Gives the offset of the first block not stepped: a multiple of 32 at
-// most limit.
+// and k + vector_bytes. Two blocks share one NUL test while both fit, then one block a test.
+// Gives the offset of the first block not stepped: a multiple of 32 at most limit.
 template <typename Step>
 MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t limit, Step step) {
     int64_t k = 0;
+    for (; k + 2 * block_bytes <= limit; k += 2 * block_bytes) {
+        const Vector v0 = load_vector(source + k);
+        const Vector v1 = load_vector(source + k + vector_bytes);
+        const Vector v2 = load_vector(source + k + 2 * vector_bytes);
+        const Vector v3 = load_vector(source + k + 3 * vector_bytes);
+        if (holds_zero(min_bytes(v0, v1), min_bytes(v2, v3))) break;
+        step(k, v0, v1);
+        step(k + block_bytes, v2, v3);
+    }
     for (; k + block_bytes <= limit; k += block_bytes) {
         const Vector low = load_vector(source + k);
         const Vector high = load_vector(source + k + vector_bytes);

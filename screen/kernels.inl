@@ -225,8 +225,10 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 #if MORV_AVX512
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
+    // 128-bit compares beat the tables up to three pairs (bench/README.md): the SSSE3 form
+    // takes the tables only for more.
     NibbleTables tables;
-    if (!nibble_tables(subs, kept, &tables))
+    if ((!MORV_AVX2 && kept <= 3) || !nibble_tables(subs, kept, &tables))
         return substitute_blocks_compared(cells, limit, subs, kept);
     return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
                              : substitute_nibbles<2>(cells, limit, tables);
