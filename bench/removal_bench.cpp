@@ -106,6 +106,21 @@ void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), s
     morv::use_isa(widest);
 }
 
+// The edits alone, a form's called directly on the text: what the call through the runtime adds
+// shows against the form/ rows.
+void kernel(benchmark::State &state, size_t size, bool spans, morv::Isa isa) {
+    const morv::strings::Removals &forms = *morv::strings::form_removals(isa);
+    const std::string original = marked_text(size, spans ? "<<" : "^");
+    std::string text = original;
+    const auto length = static_cast<int64_t>(size);
+    timed_on_fresh_copies(state, original, text.data(), [&] {
+        if (spans)
+            forms.remove_spans(text.data(), length, '<', '<');
+        else
+            forms.remove_characters(text.data(), length, '^', 3);
+    });
+}
+
 const bool registered = [] {
     // The removal's own forms (AVX-512 runs the AVX2 one, SSSE3 the baseline).
     for (morv::Isa isa : morv::supported_isas())
@@ -120,6 +135,12 @@ const bool registered = [] {
                                              size, isa)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
+                for (bool spans : {false, true})
+                    benchmark::RegisterBenchmark(
+                        ((spans ? "kernel/ZSTRRSTR" : "kernel/ZSTRRCHAR") + suffix).c_str(), kernel,
+                        size, spans, isa)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMicrosecond);
             }
     return true;
 }();
