@@ -489,7 +489,12 @@ def main():
         "`allocs` counts heap allocations per call inside the routine, `call allocs` per call "
         "through the embedded runtime, the routine's included. The `/own_host` rows call the "
         "routines through a minimal host of the benchmark's own, without the runtime's per-call "
-        "work: the routine's own cost.",
+        "work: the routine's own cost. `form/<ROUTINE>/<bytes>/<form>` rows run a routine through "
+        "the runtime with one form of its kernels forced (the forms this processor runs); "
+        "`kernel/...` rows call that form's kernel alone, with the bounds the routine would give "
+        "it. `baseline/inplace` reads and writes back every byte of an image with the widest "
+        "vectors the processor runs: the least an in-place rewrite can cost. `harbour/SPACE` is "
+        "`Space( 4000 )` called from xBase code, the yardstick of the Harbour rows.",
         "",
         "## Machine",
         "",

@@ -1,8 +1,8 @@
 // kernels.h: the screen routines' kernels, the loops over whole cells that take their time, as
 // one table of forms per instruction set (routines/isa.h). The routines decide the bounds and
 // call through the table of the current set; kernels.inl holds the kernels, compiled once for
-// each set (kernels_baseline.cpp, kernels_avx2.cpp, kernels_avx512.cpp), and kernels.cpp the
-// choice among them. Nothing here is compiled for a form: it is included outside their regions.
+// each set (kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp, kernels_avx512.cpp), and
+// kernels.cpp the choice among them. Nothing here is compiled for a form: it is included outside their regions.
 #ifndef MORV_SCREEN_KERNELS_H
 #define MORV_SCREEN_KERNELS_H
 

@@ -1,6 +1,6 @@
 // The screen routines' kernels, compiled once for each form (kernels.h, routines/isa.h): included
-// by kernels_baseline.cpp, kernels_avx2.cpp and kernels_avx512.cpp, each of which defines
-// MORV_FORM first. A kernel is a plain loop over whole cells, written once, that the compiler
+// by kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp and kernels_avx512.cpp, each of
+// which defines MORV_FORM first. A kernel is a plain loop over whole cells, written once, that the compiler
 // vectorises for the form's instruction set; a few have vector code of their own. Inside the
 // target region nothing calls a function of a template or class defined outside it: the tables
 // are plain arrays.
@@ -102,8 +102,8 @@ int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions 
 #endif
 
 #if MORV_SSSE3 && !MORV_AVX512
-// The SSSE3 and AVX2 forms look each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
-// two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
+// The SSSE3 and AVX2 forms look each byte's pair up by four of its bits, (byte >> shift) & 15, in
+// one or two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
 // over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
 // inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
 // byte. Pairs that share their foregrounds (the low 4 bits) differ in other bits, so a shift or
