@@ -19,6 +19,7 @@
 
 #include "bench/allocations.h"
 #include "routines/isa.h"
+#include "strings/remove.h"
 
 namespace {
 
@@ -105,10 +106,25 @@ void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), s
     morv::use_isa(widest);
 }
 
+// The edits alone, a form's called directly on the text: what the call through the runtime adds
+// shows against the form/ rows.
+void kernel(benchmark::State &state, size_t size, bool spans, morv::Isa isa) {
+    const morv::strings::Removals &forms = *morv::strings::form_removals(isa);
+    const std::string original = marked_text(size, spans ? "<<" : "^");
+    std::string text = original;
+    const auto length = static_cast<int64_t>(size);
+    timed_on_fresh_copies(state, original, text.data(), [&] {
+        if (spans)
+            forms.remove_spans(text.data(), length, '<', '<');
+        else
+            forms.remove_characters(text.data(), length, '^', 3);
+    });
+}
+
 const bool registered = [] {
-    // The removal has no AVX-512 form of its own: AVX-512 runs the AVX2 one.
+    // The removal's own forms (AVX-512 runs the AVX2 one, SSSE3 the baseline).
     for (morv::Isa isa : morv::supported_isas())
-        if (isa != morv::Isa::avx512)
+        if (morv::strings::form_removals(isa) != nullptr)
             for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
                 const std::string suffix = "/" + std::to_string(size) + "/" + morv::isa_name(isa);
                 benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,
@@ -119,6 +135,12 @@ const bool registered = [] {
                                              size, isa)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
+                for (bool spans : {false, true})
+                    benchmark::RegisterBenchmark(
+                        ((spans ? "kernel/ZSTRRSTR" : "kernel/ZSTRRCHAR") + suffix).c_str(), kernel,
+                        size, spans, isa)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMicrosecond);
             }
     return true;
 }();

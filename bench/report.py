@@ -38,6 +38,12 @@ REMOVAL_SMALL, REMOVAL_LARGE = 65536, 16777216
 REMOVAL_GROWTH_LIMIT = 1.3
 REMOVAL_MEMMOVE_LIMIT = 4.0
 HARBOUR_SPEEDUP = 10
+# From Harbour, these jobs within this factor of Space( 4000 ) (harbour/SPACE) in the same run.
+HARBOUR_SPACE_JOBS, HARBOUR_SPACE_LIMIT = ("BU", "SSWITCH", "QURSG", "CA"), 3.0
+# Each form of the image kernels through the runtime (form/<ROUTINE>/<bytes>/<form>): its limit
+# of the ratio to memcpy at each size.
+FORM_TARGETS = {"avx512": {4000: 2.0, 32000: 1.0}, "avx2": {4000: 2.5, 32000: 1.2},
+                "ssse3": {4000: 4.0, 32000: 2.0}, "baseline": {4000: 4.0, 32000: 2.0}}
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -125,7 +131,7 @@ def baseline_for(result, by_name):
     operation = "memmove" if removal else "memcpy"
     name = f"baseline/{operation}/{result.bytes}" + (f"/{result.variant}" if result.variant else "")
     candidates = by_name.get(name, [])
-    if not candidates and result.kind == "form":
+    if not candidates and result.kind in ("form", "kernel"):
         candidates = by_name.get(f"baseline/{operation}/{result.bytes}", [])
     same_binary = [c for c in candidates if c.binary == result.binary]
     chosen = (same_binary or candidates or [None])[0]
@@ -259,7 +265,7 @@ def harbour_jobs(results):
         if r.kind == "harbour":
             ways.setdefault(r.subject, {})[r.variant] = r
     return {job: (w["library"], w["builtin"], w["builtin"].ns / w["library"].ns)
-            for job, w in ways.items() if "library" in w and "builtin" in w}
+            for job, w in ways.items() if "library" in w and "builtin" in w and job != "SPACE"}
 
 
 def harbour_table(results):
@@ -319,6 +325,42 @@ def targets(results, by_name):
                 out.append(f"- SSWITCH at {label} ({size} B) {how}, pairs sharing foregrounds "
                            f"within {SSWITCH_SHARED_LIMIT}× of pairs that do not: "
                            f"{verdict(ratio <= SSWITCH_SHARED_LIMIT)} ({ratio:.2f}×)")
+    # Each form of the image kernels, its ratios to memcpy from its fastest to its slowest
+    # repetition; and the in-place limit, a read and write of the same image.
+    for size in sorted({s for limits in FORM_TARGETS.values() for s in limits}):
+        inplace = by_name.get(f"baseline/inplace/{size}", [])
+        copy = by_name.get(f"baseline/memcpy/{size}", [])
+        if inplace and copy:
+            out.append(f"- The in-place limit at {size} B (each byte read and written back): "
+                       f"{inplace[0].ns / copy[0].ns:.2f}× memcpy")
+    for form, limits in FORM_TARGETS.items():
+        for size, limit in limits.items():
+            rows = [r for r in results if r.kind == "form" and r.variant == form and r.bytes == size
+                    and not r.subject.startswith("ZSTR")]
+            kernel_rows = [r for r in results if r.kind == "kernel" and r.variant == form
+                           and r.bytes == size]
+            if not rows:
+                continue
+            failing, spans = [], []
+            for r in sorted(rows, key=lambda r: r.subject):
+                base = baseline_for(r, by_name)
+                if base is None:
+                    continue
+                low, high = r.min_ns / base.ns, r.max_ns / base.ns
+                spans.append(f"{r.subject} {low:.2f}–{high:.2f}")
+                if r.ns / base.ns > limit:
+                    failing.append(r.subject)
+            out.append(f"- The {form} form at {size} B through the runtime within {limit}× memcpy: "
+                       f"{verdict(not failing)}"
+                       + (f" (over: {', '.join(failing)})" if failing else "")
+                       + f"; {', '.join(spans)}")
+            alone = []
+            for r in sorted(kernel_rows, key=lambda r: r.subject):
+                base = baseline_for(r, by_name)
+                if base is not None:
+                    alone.append(f"{r.subject} {r.min_ns / base.ns:.2f}–{r.max_ns / base.ns:.2f}")
+            if alone:
+                out.append(f"  - its kernels alone: {', '.join(alone)}")
     # Removal.
     removal = {}
     for r in main:
@@ -355,6 +397,20 @@ def targets(results, by_name):
                    f"library: {verdict(not slow)}"
                    + (f" ({len(slow)} of {len(jobs)} under: {', '.join(slow)})" if slow
                       else f" (all {len(jobs)})"))
+    ways = {}
+    for r in results:
+        if r.kind == "harbour" and r.variant == "library":
+            ways[r.subject] = r
+    if "SPACE" in ways:
+        over, shown = [], []
+        for job in HARBOUR_SPACE_JOBS:
+            if job in ways:
+                ratio = ways[job].ns / ways["SPACE"].ns
+                shown.append(f"{job} {ratio:.2f}×")
+                if ratio > HARBOUR_SPACE_LIMIT:
+                    over.append(job)
+        out.append(f"- From Harbour, {', '.join(HARBOUR_SPACE_JOBS)} each within "
+                   f"{HARBOUR_SPACE_LIMIT}× Space( 4000 ): {verdict(not over)} ({', '.join(shown)})")
     # Allocations inside the routines.
     counted = [r for r in results if "allocs" in r.counters]
     allocating = [r for r in counted if r.counters["allocs"] > 0]
@@ -433,7 +489,12 @@ def main():
         "`allocs` counts heap allocations per call inside the routine, `call allocs` per call "
         "through the embedded runtime, the routine's included. The `/own_host` rows call the "
         "routines through a minimal host of the benchmark's own, without the runtime's per-call "
-        "work: the routine's own cost.",
+        "work: the routine's own cost. `form/<ROUTINE>/<bytes>/<form>` rows run a routine through "
+        "the runtime with one form of its kernels forced (the forms this processor runs); "
+        "`kernel/...` rows call that form's kernel alone, with the bounds the routine would give "
+        "it. `baseline/inplace` reads and writes back every byte of an image with the widest "
+        "vectors the processor runs: the least an in-place rewrite can cost. `harbour/SPACE` is "
+        "`Space( 4000 )` called from xBase code, the yardstick of the Harbour rows.",
         "",
         "## Machine",
         "",

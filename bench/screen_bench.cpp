@@ -89,6 +89,7 @@ const bool registered = [] {
         const std::string size = std::to_string(bytes);
         benchmark::RegisterBenchmark(("baseline/memcpy/" + size).c_str(), memcpy_baseline, bytes);
         benchmark::RegisterBenchmark(("baseline/memset/" + size).c_str(), memset_baseline, bytes);
+        benchmark::RegisterBenchmark(("baseline/inplace/" + size).c_str(), inplace_baseline, bytes);
         for (std::string_view name : routines)
             if (whole_image(name, bytes))
                 benchmark::RegisterBenchmark(("screen/" + std::string(name) + "/" + size).c_str(),

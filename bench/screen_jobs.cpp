@@ -1,6 +1,10 @@
 // The screen routines' benchmark jobs, and the count of heap allocations.
 #include "bench/screen_jobs.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -175,6 +179,53 @@ void memset_baseline(benchmark::State &state, int64_t bytes) {
     size_t next = 0;
     for (auto _ : state) {
         std::memset(targets[next].data(), ' ', static_cast<size_t>(bytes));
+        benchmark::DoNotOptimize(targets[next].data());
+        benchmark::ClobberMemory();
+        if (++next == targets.size()) next = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+namespace {
+
+// Each byte of the image read and written back changed, the widest vectors the processor runs:
+// the least that a routine rewriting an image in place can cost.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void rewrite_avx2(char *p, int64_t n) {
+    const __m256i one = _mm256_set1_epi8(1);
+    int64_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        auto *const v = reinterpret_cast<__m256i *>(p + i);
+        _mm256_storeu_si256(v, _mm256_xor_si256(_mm256_loadu_si256(v), one));
+    }
+    for (; i < n; ++i) p[i] = static_cast<char>(p[i] ^ 1);
+}
+void rewrite_sse2(char *p, int64_t n) {
+    const __m128i one = _mm_set1_epi8(1);
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        auto *const v = reinterpret_cast<__m128i *>(p + i);
+        _mm_storeu_si128(v, _mm_xor_si128(_mm_loadu_si128(v), one));
+    }
+    for (; i < n; ++i) p[i] = static_cast<char>(p[i] ^ 1);
+}
+void rewrite(char *p, int64_t n) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    avx2 ? rewrite_avx2(p, n) : rewrite_sse2(p, n);
+}
+#else
+void rewrite(char *p, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) p[i] = static_cast<char>(p[i] ^ 1);
+}
+#endif
+
+}  // namespace
+
+void inplace_baseline(benchmark::State &state, int64_t bytes) {
+    std::vector<std::string> targets = images(bytes);
+    size_t next = 0;
+    for (auto _ : state) {
+        rewrite(targets[next].data(), bytes);
         benchmark::DoNotOptimize(targets[next].data());
         benchmark::ClobberMemory();
         if (++next == targets.size()) next = 0;

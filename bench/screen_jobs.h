@@ -58,6 +58,9 @@ std::vector<Job> jobs(std::string_view routine, int64_t bytes);
 // images in turn as a routine's benchmark does.
 void memcpy_baseline(benchmark::State &state, int64_t bytes);
 void memset_baseline(benchmark::State &state, int64_t bytes);
+// The in-place limit: each byte of an image read and written back, as fast as the processor's
+// widest vectors go.
+void inplace_baseline(benchmark::State &state, int64_t bytes);
 
 // Counting of heap allocations (malloc, calloc, realloc and so operator new) while `counting`
 // is set, for the user counter "allocs".

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <morv/routines.h>
 #include <morv/view.h>
 
 #include "cli/colours.h"
@@ -182,7 +183,11 @@ int paint_showcase(const std::string &rows) {
 }
 
 // What --version prints: one small function, so that what it lists can grow.
-std::string version_text() { return std::string("morv ") + MORV_VERSION; }
+// The version, and the forms of the kernels: those the build holds and the one that runs.
+std::string version_text() {
+    return std::string("morv ") + MORV_VERSION + "\nforms: " + morv_forms() + " (running " +
+           morv_form() + ")";
+}
 
 // A usage error: what is wrong, then the help that has the answer.
 int usage(const std::string &message, const std::string &command) {

@@ -86,7 +86,7 @@ extern "C" void morv_sswitch(void) {
         const auto value = static_cast<uint8_t>(byte);
         const auto replacement = static_cast<uint8_t>(to[i]);
         if (value == 0 || replacement == value) continue;
-        subs[kept++] = {with_attribute(0, value), with_attribute(0, value ^ replacement)};
+        subs.pair[kept++] = {with_attribute(0, value), with_attribute(0, value ^ replacement)};
     }
 
     // Only the bytes before the image's first NUL are looked at: the attributes of the first

@@ -1,7 +1,8 @@
 // kernels.h: the screen routines' kernels, the loops over whole cells that take their time, as
 // one table of forms per instruction set (routines/isa.h). The routines decide the bounds and
 // call through the table of the current set; kernels.inl holds the kernels, compiled once for
-// each set (kernels_baseline.cpp, kernels_avx2.cpp, kernels_avx512.cpp).
+// each set (kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp, kernels_avx512.cpp), and
+// kernels.cpp the choice among them. Nothing here is compiled for a form: it is included outside their regions.
 #ifndef MORV_SCREEN_KERNELS_H
 #define MORV_SCREEN_KERNELS_H
 
@@ -9,24 +10,32 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "routines/isa.h"
 #include "screen/box_strokes.h"
 
 namespace morv::screen {
 
+// A byte for every byte. A plain array, so that the kernels index it with no function of a
+// template that a form's unit could emit for its own instruction set.
+struct ByteTable {
+    uint8_t byte[256];
+    constexpr uint8_t operator[](size_t c) const { return byte[c]; }
+};
+
 // Every byte's replacement under BU: for a box-drawing character with a double stroke, the
 // single-line character with the same arms (up, right, down, left); any other byte itself.
-inline constexpr std::array<uint8_t, 256> single_lookup = [] {
+inline constexpr ByteTable single_lookup = [] {
     const auto single = [](Strokes s) {
         const auto one = [](uint8_t stroke) { return static_cast<uint8_t>(stroke != 0); };
         return Strokes{one(s.up), one(s.right), one(s.down), one(s.left)};
     };
-    std::array<uint8_t, 256> lookup{};
-    for (size_t c = 0; c < lookup.size(); ++c) {
-        lookup[c] = static_cast<uint8_t>(c);
+    ByteTable lookup{};
+    for (size_t c = 0; c < 256; ++c) {
+        lookup.byte[c] = static_cast<uint8_t>(c);
         if (!is_box_code(static_cast<unsigned>(c))) continue;
         const int16_t wanted = arm_code(single(strokes_of(static_cast<unsigned>(c))));
         for (unsigned to = first_box_code; to <= last_box_code; ++to)
-            if (arm_code(strokes_of(to)) == wanted) lookup[c] = static_cast<uint8_t>(to);
+            if (arm_code(strokes_of(to)) == wanted) lookup.byte[c] = static_cast<uint8_t>(to);
     }
     return lookup;
 }();
@@ -50,7 +59,9 @@ struct Substitution {
     uint16_t attribute;
     uint16_t flip;
 };
-using Substitutions = std::array<Substitution, substitution_pairs>;
+struct Substitutions {
+    Substitution pair[substitution_pairs];
+};
 
 // The forms of one instruction set. A kernel named *_blocks works on the bytes before its source's
 // first NUL, in blocks of 32 bytes up to `limit`, and gives the bytes (or, for a text, the
@@ -83,11 +94,8 @@ struct Kernels {
     void (*take_characters)(char *text, const char *cells, int64_t n);
 };
 
-// The tables of the forms the build has: avx2_kernels and avx512_kernels are null where it has
-// no such form.
-extern const Kernels baseline_kernels;
-extern const Kernels *const avx2_kernels;
-extern const Kernels *const avx512_kernels;
+// The table of a form, null where the build has no such form (the baseline it always has).
+const Kernels *form_kernels(Isa isa);
 
 // The forms of the current instruction set.
 const Kernels &kernels();

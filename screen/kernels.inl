@@ -1,20 +1,23 @@
-// The screen routines' kernels, compiled once for each instruction set (kernels.h): included
-// only by kernels_baseline.cpp and kernels_avx2.cpp, each of which defines MORV_FORM first and
-// is built with its set's flags. A kernel is a plain loop over whole cells, written once, that
-// the compiler vectorises for the unit's set; a few have vector code of their own.
+// The screen routines' kernels, compiled once for each form (kernels.h, routines/isa.h): included
+// by kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp and kernels_avx512.cpp, each of
+// which defines MORV_FORM first. A kernel is a plain loop over whole cells, written once, that the compiler
+// vectorises for the form's instruction set; a few have vector code of their own. Inside the
+// target region nothing calls a function of a template or class defined outside it: the tables
+// are plain arrays.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "routines/isa.h"
-#include "screen/blocks.h"
-#include "screen/cell.h"
 #include "screen/kernels.h"
 
-#if MORV_AVX2
-#include <immintrin.h>
-#endif
+#if MORV_FORM_MADE
+#include "routines/form_begin.h"
+#include "screen/blocks.h"
+#include "screen/cell.h"
 
 namespace morv::screen {
 inline namespace MORV_FORM {
@@ -45,7 +48,7 @@ MORV_ALWAYS_INLINE void substitute_each(char *cells, int64_t n, const Substituti
                 (0 | ... | (-static_cast<uint16_t>(attribute == pairs.attribute) & pairs.flip)));
             store_cell(p, static_cast<uint16_t>(cell ^ flip));
         });
-    }(subs[J]...);
+    }(subs.pair[J]...);
 }
 template <size_t N>
 void substitute_first(char *cells, int64_t n, const Substitutions &subs) {
@@ -80,28 +83,37 @@ MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
             store_vector(cells + k, substituted(low));
             store_vector(cells + k + vector_bytes, substituted(high));
         });
-    }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs[J].attribute >> attribute_shift)),
-                         cells_of(subs[J].flip)}...);
+    }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs.pair[J].attribute >> attribute_shift)),
+                         cells_of(subs.pair[J].flip)}...);
 }
 template <size_t N>
 int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
     return substitute_blocks_each(cells, limit, subs, std::make_index_sequence<N>());
 }
+[[maybe_unused]] int64_t substitute_blocks_compared(char *cells, int64_t limit,
+                                                    const Substitutions &subs, size_t kept) {
+    using Form = int64_t (*)(char *, int64_t, const Substitutions &);
+    static constexpr Form first[] = {substitute_blocks_first<0>, substitute_blocks_first<1>,
+                                     substitute_blocks_first<2>, substitute_blocks_first<3>,
+                                     substitute_blocks_first<4>, substitute_blocks_first<5>,
+                                     substitute_blocks_first<6>};
+    return first[kept](cells, limit, subs);
+}
 #endif
 
-#if MORV_AVX2 && !MORV_AVX512
-// The AVX2 form looks each byte's pair up by four of its bits, (byte >> shift) & 15, in one or
-// two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
+#if MORV_SSSE3 && !MORV_AVX512
+// The SSSE3 and AVX2 forms look each byte's pair up by four of its bits, (byte >> shift) & 15, in
+// one or two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
 // over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
 // inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
 // byte. Pairs that share their foregrounds (the low 4 bits) differ in other bits, so a shift or
 // a second table nearly always parts them; where none does, the compares above do the work.
 struct NibbleTable {
     int shift;
-    std::array<uint8_t, 16> byte, flip;
+    uint8_t byte[16], flip[16];
 };
 struct NibbleTables {
-    std::array<NibbleTable, 2> table;
+    NibbleTable table[2];
     size_t count;  // 1 or 2
 };
 
@@ -117,20 +129,22 @@ void clear(NibbleTable *t, int shift) {
 
 // Each pair into the first table whose slot for it is free, in up to `count` tables with the
 // given shifts; false when a pair finds no free slot.
-bool spread(const Substitutions &subs, size_t kept, const std::array<int, 2> &shifts, size_t count,
+bool spread(const Substitutions &subs, size_t kept, int first_shift, int second_shift, size_t count,
             NibbleTables *tables) {
-    std::array<std::array<bool, 16>, 2> taken{};
+    const int shifts[2] = {first_shift, second_shift};
+    bool taken[2][16] = {};
     tables->count = count;
     for (size_t t = 0; t < count; ++t) clear(&tables->table[t], shifts[t]);
     for (size_t i = 0; i < kept; ++i) {
-        const auto byte = static_cast<uint8_t>(subs[i].attribute >> attribute_shift);
+        const auto byte = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
         bool placed = false;
         for (size_t t = 0; t < count && !placed; ++t) {
             const size_t slot = slot_of(byte, shifts[t]);
             if (taken[t][slot]) continue;
             taken[t][slot] = placed = true;
             tables->table[t].byte[slot] = byte;
-            tables->table[t].flip[slot] = static_cast<uint8_t>(subs[i].flip >> attribute_shift);
+            tables->table[t].flip[slot] =
+                static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
         }
         if (!placed) return false;
     }
@@ -139,47 +153,41 @@ bool spread(const Substitutions &subs, size_t kept, const std::array<int, 2> &sh
 
 bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
     for (int shift = 0; shift <= 4; ++shift)
-        if (spread(subs, kept, {shift, 0}, 1, tables)) return true;
+        if (spread(subs, kept, shift, 0, 1, tables)) return true;
     for (int first = 0; first <= 4; ++first)
         for (int second = 0; second <= 4; ++second)
-            if (spread(subs, kept, {first, second}, 2, tables)) return true;
+            if (spread(subs, kept, first, second, 2, tables)) return true;
     return false;
 }
 
 struct VectorNibbleTable {
-    __m256i byte, flip;
-    __m128i shift;
+    Vector byte, flip;
+    int shift;
 };
 VectorNibbleTable vector_table(const NibbleTable &t) {
-    return {_mm256_broadcastsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.byte.data()))),
-            _mm256_broadcastsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(t.flip.data()))),
-            _mm_cvtsi32_si128(t.shift)};
+    return {table_of(t.byte), table_of(t.flip), t.shift};
 }
 // The flip of each byte of v that its slot's pair matches, 0 elsewhere.
-MORV_ALWAYS_INLINE __m256i nibble_flip(const VectorNibbleTable &t, __m256i low_bits, __m256i v) {
-    const __m256i slot = _mm256_and_si256(_mm256_srl_epi16(v, t.shift), low_bits);
-    const __m256i match = _mm256_cmpeq_epi8(v, _mm256_shuffle_epi8(t.byte, slot));
-    return _mm256_and_si256(_mm256_shuffle_epi8(t.flip, slot), match);
+MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector v) {
+    const Vector slot = and_of(shift_cells_right(v, t.shift), low_bits);
+    const Vector match = equal_bytes(v, shuffle_bytes(t.byte, slot));
+    return and_of(shuffle_bytes(t.flip, slot), match);
 }
 template <size_t Count>
 int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
-    std::array<VectorNibbleTable, Count> t;
+    VectorNibbleTable t[Count];
     for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
-    const __m256i low_bits = _mm256_set1_epi8(0x0F);
-    const __m256i attributes = _mm256_set1_epi16(static_cast<int16_t>(attribute_bits));
-    const __m256i zero = _mm256_setzero_si256();
-    int64_t k = 0;
-    for (; k + 32 <= limit; k += 32) {
-        auto *const p = reinterpret_cast<__m256i *>(cells + k);
-        const __m256i v = _mm256_loadu_si256(p);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)) != 0) break;
-        __m256i flip = nibble_flip(t[0], low_bits, v);
-        if constexpr (Count == 2) flip = _mm256_or_si256(flip, nibble_flip(t[1], low_bits, v));
-        _mm256_storeu_si256(p, _mm256_xor_si256(v, _mm256_and_si256(flip, attributes)));
-    }
-    return k;
+    const Vector low_bits = bytes_of(0x0F);
+    const Vector attributes = cells_of(attribute_bits);
+    const auto substituted = [&](Vector v) {
+        Vector flip = nibble_flip(t[0], low_bits, v);
+        if constexpr (Count == 2) flip = or_of(flip, nibble_flip(t[1], low_bits, v));
+        return xor_of(v, and_of(flip, attributes));
+    };
+    return for_each_block_before_nul(cells, limit, [&](int64_t k, Vector low, Vector high) {
+        store_vector(cells + k, substituted(low));
+        store_vector(cells + k + vector_bytes, substituted(high));
+    });
 }
 #endif
 
@@ -188,13 +196,12 @@ int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &table
 // a time in its two halves (VBMI's two-table permute, by the low 7 bits), the top bit choosing
 // the half; the flips go into the attribute bytes only.
 int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
-    std::array<uint8_t, 256> flips{};
+    uint8_t flips[256] = {};
     for (size_t i = 0; i < kept; ++i)
-        flips[static_cast<uint8_t>(subs[i].attribute >> attribute_shift)] =
-            static_cast<uint8_t>(subs[i].flip >> attribute_shift);
-    const __m512i t0 = _mm512_loadu_si512(flips.data()), t1 = _mm512_loadu_si512(flips.data() + 64),
-                  t2 = _mm512_loadu_si512(flips.data() + 128),
-                  t3 = _mm512_loadu_si512(flips.data() + 192);
+        flips[static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift)] =
+            static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
+    const __m512i t0 = _mm512_loadu_si512(flips), t1 = _mm512_loadu_si512(flips + 64),
+                  t2 = _mm512_loadu_si512(flips + 128), t3 = _mm512_loadu_si512(flips + 192);
     const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
     int64_t k = 0;
     for (; k + 64 <= limit; k += 64) {
@@ -210,100 +217,113 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
 }
 #endif
 
+// The table's form where there is one, else the AVX2 nibble tables where the pairs fit them,
+// else the compares.
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
                           [[maybe_unused]] size_t kept) {
 #if MORV_AVX512
     return substitute_table(cells, limit, subs, kept);
-#else
-#if MORV_AVX2
+#elif MORV_SSSE3
+    // 128-bit compares beat the tables up to three pairs (bench/README.md): the SSSE3 form
+    // takes the tables only for more.
     NibbleTables tables;
-    if (nibble_tables(subs, kept, &tables))
-        return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
-                                 : substitute_nibbles<2>(cells, limit, tables);
-#endif
-#if MORV_SCREEN_BLOCKS
-    using Form = int64_t (*)(char *, int64_t, const Substitutions &);
-    static constexpr Form first[] = {substitute_blocks_first<0>, substitute_blocks_first<1>,
-                                     substitute_blocks_first<2>, substitute_blocks_first<3>,
-                                     substitute_blocks_first<4>, substitute_blocks_first<5>,
-                                     substitute_blocks_first<6>};
-    return first[kept](cells, limit, subs);
+    if ((!MORV_AVX2 && kept <= 3) || !nibble_tables(subs, kept, &tables))
+        return substitute_blocks_compared(cells, limit, subs, kept);
+    return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
+                             : substitute_nibbles<2>(cells, limit, tables);
+#elif MORV_SCREEN_BLOCKS
+    return substitute_blocks_compared(cells, limit, subs, kept);
 #else
     return 0;
 #endif
-#endif
 }
 
-// BU, one table lookup a cell.
+// BU, one table lookup a cell, four cells a step through a 64-bit word: written so that no
+// compiler vectorises it, since vectors without a byte shuffle can only do the lookups by
+// spilling to memory and reloading each byte (several times slower than this loop).
 void single_lines_portable(char *cells, int64_t n) {
-    for_each_cell(n, [cells](int64_t i) {
+    const ByteTable &lookup = single_lookup;
+    // The character of the word's cell k is its byte 2k in memory.
+    constexpr auto shift = [](int k) {
+        return std::endian::native == std::endian::little ? 16 * k : 56 - 16 * k;
+    };
+    constexpr uint64_t attributes =
+        std::endian::native == std::endian::little ? 0xFF00FF00FF00FF00ull : 0x00FF00FF00FF00FFull;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
         char *const p = cells + 2 * i;
-        const uint16_t cell = load_cell(p);
-        store_cell(p, with_character(cell, single_lookup[character_of(cell)]));
-    });
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        uint64_t out = word & attributes;
+        out |= uint64_t{lookup.byte[(word >> shift(0)) & 0xFF]} << shift(0);
+        out |= uint64_t{lookup.byte[(word >> shift(1)) & 0xFF]} << shift(1);
+        out |= uint64_t{lookup.byte[(word >> shift(2)) & 0xFF]} << shift(2);
+        out |= uint64_t{lookup.byte[(word >> shift(3)) & 0xFF]} << shift(3);
+        std::memcpy(p, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
+        char *const p = cells + 2 * i;
+        p[0] = static_cast<char>(lookup.byte[static_cast<uint8_t>(p[0])]);
+    }
 }
 
-#if MORV_AVX2
+#if MORV_SSSE3
 // The conversion of BU as an addition to each code from 0xB3 on (mod 256): 0 for single lines
 // and for the codes past the box-drawing range, up to the end of three blocks of 16.
-constexpr std::array<uint8_t, 48> single_deltas = [] {
-    std::array<uint8_t, 48> deltas{};
-    for (size_t i = 0; i < deltas.size(); ++i)
-        deltas[i] =
-            static_cast<uint8_t>(single_lookup[(first_box_code + i) & 0xFF] - (first_box_code + i));
+struct SingleDeltas {
+    uint8_t delta[48];
+};
+constexpr SingleDeltas single_deltas = [] {
+    SingleDeltas deltas{};
+    for (size_t i = 0; i < 48; ++i)
+        deltas.delta[i] = static_cast<uint8_t>(single_lookup.byte[(first_box_code + i) & 0xFF] -
+                                               (first_box_code + i));
     return deltas;
 }();
-static_assert(box_codes <= single_deltas.size() && single_deltas.back() == 0);
+static_assert(box_codes <= 48 && single_deltas.delta[47] == 0);
 
-// The deltas of 32 character codes, each looked up in three tables of 16 by its distance from
-// 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table answers only for
-// its own 16 codes.
+// The deltas of a vector of character codes, each looked up in three tables of 16 by its
+// distance from 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table
+// answers only for its own 16 codes.
 struct SingleTables {
-    __m256i low, middle, high, first, sixteen, select;
+    Vector low, middle, high, first, sixteen, select;
 };
-MORV_ALWAYS_INLINE __m256i single_delta(const SingleTables &t, __m256i codes) {
-    __m256i distance = _mm256_sub_epi8(codes, t.first);
-    __m256i delta = _mm256_shuffle_epi8(t.low, _mm256_adds_epu8(distance, t.select));
-    distance = _mm256_sub_epi8(distance, t.sixteen);
-    delta =
-        _mm256_or_si256(delta, _mm256_shuffle_epi8(t.middle, _mm256_adds_epu8(distance, t.select)));
-    distance = _mm256_sub_epi8(distance, t.sixteen);
-    return _mm256_or_si256(delta,
-                           _mm256_shuffle_epi8(t.high, _mm256_adds_epu8(distance, t.select)));
+MORV_ALWAYS_INLINE Vector single_delta(const SingleTables &t, Vector codes) {
+    Vector distance = sub_bytes(codes, t.first);
+    Vector delta = shuffle_bytes(t.low, add_saturated(distance, t.select));
+    distance = sub_bytes(distance, t.sixteen);
+    delta = or_of(delta, shuffle_bytes(t.middle, add_saturated(distance, t.select)));
+    distance = sub_bytes(distance, t.sixteen);
+    return or_of(delta, shuffle_bytes(t.high, add_saturated(distance, t.select)));
 }
 
-// The same, 64 bytes at a time: the character bytes of two vectors packed into one, so the
-// lookups run once for 32 cells, and the deltas unpacked back into the character bytes. Packing
-// and unpacking both work within each 128-bit lane, so the one undoes the other. Then 32 bytes
-// at a time with the attribute bytes' deltas masked away, then cell by cell.
-void single_lines_avx2(char *cells, int64_t n) {
-    const auto *const deltas = reinterpret_cast<const __m128i *>(single_deltas.data());
-    const SingleTables tables = {_mm256_broadcastsi128_si256(_mm_loadu_si128(deltas)),
-                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 1)),
-                                 _mm256_broadcastsi128_si256(_mm_loadu_si128(deltas + 2)),
-                                 _mm256_set1_epi8(static_cast<char>(first_box_code)),
-                                 _mm256_set1_epi8(16),
-                                 _mm256_set1_epi8(0x70)};
-    const __m256i characters = _mm256_set1_epi16(0x00FF);  // x86 keeps the character first
-    const __m256i zero = _mm256_setzero_si256();
+// BU two vectors at a time: their character bytes packed into one, so the lookups run once for
+// a vector's worth of cells, and the deltas unpacked back into the character bytes. Packing and
+// unpacking both work within each 128-bit lane, so the one undoes the other. Then one vector
+// with the attribute bytes' deltas masked away, then cell by cell.
+void single_lines_shuffled(char *cells, int64_t n) {
+    const SingleTables tables = {table_of(single_deltas.delta),
+                                 table_of(single_deltas.delta + 16),
+                                 table_of(single_deltas.delta + 32),
+                                 bytes_of(first_box_code),
+                                 bytes_of(16),
+                                 bytes_of(0x70)};
+    const Vector characters = cells_of(character_bits);
+    const Vector zero = zero_vector();
     const int64_t bytes = 2 * n;
     int64_t k = 0;
-    for (; k + 64 <= bytes; k += 64) {
-        auto *const p = reinterpret_cast<__m256i *>(cells + k);
-        const __m256i a = _mm256_loadu_si256(p);
-        const __m256i b = _mm256_loadu_si256(p + 1);
-        const __m256i codes =
-            _mm256_packus_epi16(_mm256_and_si256(a, characters), _mm256_and_si256(b, characters));
-        const __m256i delta = single_delta(tables, codes);
-        _mm256_storeu_si256(p, _mm256_add_epi8(a, _mm256_unpacklo_epi8(delta, zero)));
-        _mm256_storeu_si256(p + 1, _mm256_add_epi8(b, _mm256_unpackhi_epi8(delta, zero)));
+    for (; k + 2 * vector_bytes <= bytes; k += 2 * vector_bytes) {
+        const Vector a = load_vector(cells + k);
+        const Vector b = load_vector(cells + k + vector_bytes);
+        const Vector delta =
+            single_delta(tables, pack_low_bytes(and_of(a, characters), and_of(b, characters)));
+        store_vector(cells + k, add_bytes(a, unpack_low(delta, zero)));
+        store_vector(cells + k + vector_bytes, add_bytes(b, unpack_high(delta, zero)));
     }
-    for (; k + 32 <= bytes; k += 32) {
-        auto *const p = reinterpret_cast<__m256i *>(cells + k);
-        const __m256i v = _mm256_loadu_si256(p);
-        const __m256i delta = single_delta(tables, v);
-        _mm256_storeu_si256(p, _mm256_add_epi8(v, _mm256_and_si256(delta, characters)));
+    for (; k + vector_bytes <= bytes; k += vector_bytes) {
+        const Vector v = load_vector(cells + k);
+        store_vector(cells + k, add_bytes(v, and_of(single_delta(tables, v), characters)));
     }
     single_lines_portable(cells + k, n - k / 2);
 }
@@ -314,8 +334,8 @@ void single_lines_avx2(char *cells, int64_t n) {
 // permute, by the low 7 bits), where the box-drawing characters are, and writes the character
 // bytes whose top bit is set; then the AVX2 steps do the rest.
 void single_lines(char *cells, int64_t n) {
-    const __m512i upper = _mm512_loadu_si512(single_lookup.data() + 128),
-                  top = _mm512_loadu_si512(single_lookup.data() + 192);
+    const __m512i upper = _mm512_loadu_si512(single_lookup.byte + 128),
+                  top = _mm512_loadu_si512(single_lookup.byte + 192);
     const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
     const int64_t bytes = 2 * n;
     int64_t k = 0;
@@ -324,10 +344,10 @@ void single_lines(char *cells, int64_t n) {
         _mm512_mask_storeu_epi8(cells + k, _mm512_movepi8_mask(v) & characters,
                                 _mm512_permutex2var_epi8(upper, v, top));
     }
-    single_lines_avx2(cells + k, n - k / 2);
+    single_lines_shuffled(cells + k, n - k / 2);
 }
-#elif MORV_AVX2
-void single_lines(char *cells, int64_t n) { single_lines_avx2(cells, n); }
+#elif MORV_SSSE3
+void single_lines(char *cells, int64_t n) { single_lines_shuffled(cells, n); }
 #else
 void single_lines(char *cells, int64_t n) { single_lines_portable(cells, n); }
 #endif
@@ -465,5 +485,21 @@ constexpr Kernels forms = {set_attributes,
                            take_characters};
 
 }  // namespace
+
+extern const Kernels *const form_kernels;
+const Kernels *const form_kernels = &forms;
+
 }  // namespace MORV_FORM
 }  // namespace morv::screen
+
+#include "routines/form_end.h"
+
+#else
+// A form the compiler cannot make: no table.
+namespace morv::screen {
+inline namespace MORV_FORM {
+extern const Kernels *const form_kernels;
+const Kernels *const form_kernels = nullptr;
+}  // namespace MORV_FORM
+}  // namespace morv::screen
+#endif

@@ -8,6 +8,35 @@
 
 #include "routines/text.h"
 
+namespace morv::strings {
+// Each form's table, from its unit (remove.inl); null where the compiler cannot make the form.
+// There is no SSSE3 form (the scan has no use for a shuffle) and no AVX-512 one.
+inline namespace baseline {
+extern const Removals *const form_removals;
+}
+inline namespace avx2 {
+extern const Removals *const form_removals;
+}
+
+const Removals *form_removals(Isa isa) {
+    switch (isa) {
+        case Isa::baseline:
+            return baseline::form_removals;
+        case Isa::avx2:
+            return avx2::form_removals;
+        default:
+            return nullptr;
+    }
+}
+
+const Removals &removals() {
+    const Removals *const tables[isa_count] = {baseline::form_removals, nullptr,
+                                               avx2::form_removals, nullptr};
+    return current_forms(tables);
+}
+
+}  // namespace morv::strings
+
 extern "C" void morv_zstrrchar(void) {
     morv::Text text = morv::Text::argument(1);
     int16_t code = morv_param_int(2);

@@ -1,11 +1,14 @@
 // remove.h: the removal behind ZSTRRCHAR and ZSTRRSTR, one form for each instruction set
 // (routines/isa.h): the forms differ in how they search the text for the code's byte, the C
 // library's memchr or 32 bytes at a time with AVX2, and find the same bytes. remove.inl holds
-// the edits, compiled once for each set (remove_baseline.cpp, remove_avx2.cpp).
+// the edits, compiled once for each set (remove_baseline.cpp, remove_avx2.cpp); remove.cpp
+// chooses among them.
 #ifndef MORV_STRINGS_REMOVE_H
 #define MORV_STRINGS_REMOVE_H
 
 #include <cstdint>
+
+#include "routines/isa.h"
 
 namespace morv::strings {
 
@@ -15,9 +18,8 @@ struct Removals {
     void (*remove_spans)(char *text, int64_t length, int code1, int code2);
 };
 
-// The tables of the forms the build has: avx2_removals is null where it has no AVX2 form.
-extern const Removals baseline_removals;
-extern const Removals *const avx2_removals;
+// The table of a form, null where the build has no such form (the baseline it always has).
+const Removals *form_removals(Isa isa);
 
 // The forms of the current instruction set.
 const Removals &removals();

@@ -1,29 +1,38 @@
-// The removal routines' edits, compiled once for each instruction set (remove.h): included only
-// by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first and is built
-// with its set's flags. The forms differ in the scan that finds the bytes to remove.
+// The removal routines' edits, compiled once for each form (remove.h, routines/isa.h): included
+// by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The forms
+// differ in the scan that finds the bytes to remove. Inside the target region nothing calls a
+// function of a template or class defined outside it.
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "routines/isa.h"
 #include "strings/remove.h"
 
-#if MORV_AVX2
-#include <immintrin.h>
-#endif
+#if MORV_FORM_MADE
+#include "routines/form_begin.h"
 
 namespace morv::strings {
 inline namespace MORV_FORM {
 namespace {
 
 // A byte matches a code when, read as a signed byte, it equals it: 196 matches nothing, -60
-// matches 0xC4. The byte that a code matches, when there is one.
-std::optional<char> byte_matching(int code) {
-    if (code < INT8_MIN || code > INT8_MAX) return std::nullopt;
-    return static_cast<char>(static_cast<int8_t>(code));
+// matches 0xC4. Whether a code matches a byte at all, and the byte.
+constexpr bool matches_a_byte(int code) { return code >= INT8_MIN && code <= INT8_MAX; }
+constexpr char byte_matching(int code) { return static_cast<char>(static_cast<int8_t>(code)); }
+
+constexpr int64_t smaller(int64_t a, int64_t b) { return a < b ? a : b; }
+constexpr int64_t larger(int64_t a, int64_t b) { return a < b ? b : a; }
+
+// The position of the lowest bit set in a nonzero mask.
+MORV_ALWAYS_INLINE int lowest_bit(uint32_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long at;
+    _BitScanForward(&at, mask);
+    return static_cast<int>(at);
+#else
+    return __builtin_ctz(mask);
+#endif
 }
 
 bool matches(char byte, int code) { return static_cast<int8_t>(byte) == code; }
@@ -103,10 +112,10 @@ Visit scan(const char *text, int64_t from, int64_t end, char byte, Visit visit) 
     for (; block + 32 <= end; block += 32) {
         // Texts larger than the caches stream in faster when asked for well ahead; the address
         // asked for stays inside the text.
-        _mm_prefetch(text + std::min(block + 2048, end - 1), _MM_HINT_T0);
+        _mm_prefetch(text + smaller(block + 2048, end - 1), _MM_HINT_T0);
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block));
         auto hits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, pattern)));
-        for (; hits != 0; hits &= hits - 1) visit(block + std::countr_zero(hits));
+        for (; hits != 0; hits &= hits - 1) visit(block + lowest_bit(hits));
     }
     return scan_portable(text, block, end, byte, visit);
 }
@@ -155,24 +164,22 @@ void remove_characters(char *text, int64_t length, int code, int count) {
     // A count below 0 removes nothing: the removal would take no characters, or move the text
     // backwards over its own end.
     if (count < 0 || length <= 0) return;
-    const std::optional<char> byte = byte_matching(code);
-    if (!byte) return;
+    if (!matches_a_byte(code)) return;
     // An occurrence takes `count` characters after it, as many as there are, and the end is made
     // up with spaces: for a count of 10 or more as well, and for an occurrence too near the end
     // for its count, which takes the rest of the text with it. The scan ends at the text's end:
     // the spaces owed behind it are never examined.
-    CharacterRemoval edit =
-        scan(text, 0, length, *byte, CharacterRemoval{Writer(text, length), int64_t{count} + 1});
+    CharacterRemoval edit = scan(text, 0, length, byte_matching(code),
+                                 CharacterRemoval{Writer(text, length), int64_t{count} + 1});
     edit.out.keep(edit.keep, length);
     edit.out.finish();
 }
 
 void remove_spans(char *text, int64_t length, int code1, int code2) {
-    const std::optional<char> first = byte_matching(code1);
-    if (!first || !byte_matching(code2) || length <= 0) return;
+    if (!matches_a_byte(code1) || !matches_a_byte(code2) || length <= 0) return;
     // Markers wholly inside the text.
-    SpanRemoval edit =
-        scan(text, 0, length - 1, *first, SpanRemoval{Writer(text, length), text, code2});
+    SpanRemoval edit = scan(text, 0, length - 1, byte_matching(code1),
+                            SpanRemoval{Writer(text, length), text, code2});
     Writer &out = edit.out;
     int64_t keep = edit.keep, opening = edit.opening;
 
@@ -191,7 +198,8 @@ void remove_spans(char *text, int64_t length, int code1, int code2) {
         // The owed spaces all look alike but for the last, before the terminator: the first of
         // them that the search reaches and the last need a look.
         const int64_t from = opening + 2, limit = length + gap;
-        for (int64_t at : {length - 1, std::max(from, length), limit - 1}) {
+        const int64_t looks[] = {length - 1, larger(from, length), limit - 1};
+        for (int64_t at : looks) {
             if (at >= from && at < limit && marker_at(at)) {
                 out.keep(keep, opening);
                 keep = limit;  // the closing marker ends at or past the text's end
@@ -207,5 +215,21 @@ void remove_spans(char *text, int64_t length, int code1, int code2) {
 constexpr Removals forms = {remove_characters, remove_spans};
 
 }  // namespace
+
+extern const Removals *const form_removals;
+const Removals *const form_removals = &forms;
+
 }  // namespace MORV_FORM
 }  // namespace morv::strings
+
+#include "routines/form_end.h"
+
+#else
+// A form the compiler cannot make: no table.
+namespace morv::strings {
+inline namespace MORV_FORM {
+extern const Removals *const form_removals;
+const Removals *const form_removals = nullptr;
+}  // namespace MORV_FORM
+}  // namespace morv::strings
+#endif

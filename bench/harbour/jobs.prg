@@ -148,7 +148,8 @@ STATIC FUNCTION Jobs()
       { "ZCCOMBOS",   IMAGE_BYTES, Sets( aImages, {| i | { i[ 1 ] } } ),                     {| l, a, n | Run_ZCCOMBOS( l, a, n ) } }, ;
       { "ZCALCGRAPH", IMAGE_BYTES, Sets( aImages, {| i | { i[ 1 ], "" } } ),                 {| l, a, n | Run_ZCALCGRAPH( l, a, n ) } }, ;
       { "ZSTRRCHAR",  TEXT_BYTES,  { { MarkedText( "^" ), "" } },                            {| l, a, n | Run_ZSTRRCHAR( l, a, n ) } }, ;
-      { "ZSTRRSTR",   TEXT_BYTES,  { { MarkedText( "<<" ), "" } },                           {| l, a, n | Run_ZSTRRSTR( l, a, n ) } } }
+      { "ZSTRRSTR",   TEXT_BYTES,  { { MarkedText( "<<" ), "" } },                           {| l, a, n | Run_ZSTRRSTR( l, a, n ) } }, ;
+      { "SPACE",      IMAGE_BYTES, Sets( aImages, {| i | { i[ 1 ] } } ),                     {| l, a, n | Run_SPACE( l, a, n ) } } }
 
 /* IMAGE_SETS input sets, the k-th made from images 3k-2, 3k-1 and 3k. */
 STATIC FUNCTION Sets( aImages, bSet )
@@ -463,6 +464,27 @@ STATIC PROCEDURE Run_Nothing( lLibrary, aSets, nTimes )
    NEXT
 
    RETURN
+
+/* The yardstick of the image jobs: Space( 4000 ), an allocation and a fill of an image's size,
+ * in a call of a PRG function as every job's way without the library pays; both ways alike. */
+STATIC PROCEDURE Run_SPACE( lLibrary, aSets, nTimes )
+
+   LOCAL n, a, nSets := Len( aSets )
+
+   HB_SYMBOL_UNUSED( lLibrary )
+   FOR n := 1 TO nTimes / nSets
+      FOR EACH a IN aSets
+         a[ 1 ] := SpaceOf( a[ 1 ] )
+      NEXT
+   NEXT
+
+   RETURN
+
+STATIC FUNCTION SpaceOf( cImage )
+
+   HB_SYMBOL_UNUSED( cImage )
+
+   RETURN Space( IMAGE_BYTES )
 
 STATIC PROCEDURE Run_BT( lLibrary, aSets, nTimes )
 

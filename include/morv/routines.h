@@ -47,6 +47,13 @@ MORV_API const morv_host *morv_set_host(const morv_host *h);
  * arguments through it as the library's routines do. */
 MORV_API const morv_host *morv_current_host(void);
 
+/* The forms of the routines' kernels that this build holds, each compiled for one instruction set,
+ * narrowest first and separated by spaces ("baseline avx2 avx512" on x86, "baseline" elsewhere),
+ * and the one that runs on this processor: the widest held that it runs, or a narrower one that
+ * the environment variable MORV_FORM names when the program starts. Both strings are static. */
+MORV_API const char *morv_forms(void);
+MORV_API const char *morv_form(void);
+
 /* STATION, ZDISPCOMB, _SETSPOOL and _SPOOL reach the network shell and the video BIOS through
  * these four operations and nothing else. The default backend is a workstation without a
  * network shell: connection number 0, display code 8 (VGA, colour), both capture services

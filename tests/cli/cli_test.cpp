@@ -309,10 +309,12 @@ TEST_F(Cli, HelpAndVersion) {
     run = morv({"png", "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--width"), std::string::npos);
+    // The version, then the forms of the kernels held and the one running.
     for (const char *version : {"--version", "-V"}) {
         run = morv({version});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "morv " MORV_VERSION "\n");
+        EXPECT_EQ(run.out.rfind("morv " MORV_VERSION "\nforms: baseline", 0), 0) << run.out;
+        EXPECT_NE(run.out.find(" (running "), std::string::npos) << run.out;
     }
     // morv help COMMAND is morv COMMAND --help; each help names the exit statuses, and only
     // the commands that read a file say what a file may be.

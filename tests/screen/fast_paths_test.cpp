@@ -211,15 +211,30 @@ void check_routine(const Signature &sig) {
 }
 
 // On x86 the build compiles the AVX2 and AVX-512 forms, so that a processor with them runs them
-// (a build that lost a unit's flags would run a narrower form and pass every other test).
+// (a build that lost a form would run a narrower one and pass every other test).
 TEST(FastPaths, AnX86BuildHasTheWideForms) {
+    using morv::Isa, morv::screen::form_kernels;
+    EXPECT_NE(form_kernels(Isa::baseline), nullptr);
 #if MORV_X86
-    EXPECT_NE(morv::screen::avx2_kernels, nullptr);
-    EXPECT_NE(morv::screen::avx512_kernels, nullptr);
+    EXPECT_NE(form_kernels(Isa::ssse3), nullptr);
+    EXPECT_NE(form_kernels(Isa::avx2), nullptr);
+    EXPECT_NE(form_kernels(Isa::avx512), nullptr);
 #else
-    EXPECT_EQ(morv::screen::avx2_kernels, nullptr);
-    EXPECT_EQ(morv::screen::avx512_kernels, nullptr);
+    EXPECT_EQ(form_kernels(Isa::ssse3), nullptr);
+    EXPECT_EQ(form_kernels(Isa::avx2), nullptr);
+    EXPECT_EQ(form_kernels(Isa::avx512), nullptr);
 #endif
+}
+
+// A form that this processor cannot run goes untested here: say so rather than pass quietly.
+TEST(FastPaths, EveryFormRunsHere) {
+    using namespace morv;
+    const auto isas = supported_isas();
+    for (Isa isa : {Isa::ssse3, Isa::avx2, Isa::avx512})
+        if (screen::form_kernels(isa) != nullptr &&
+            std::find(isas.begin(), isas.end(), isa) == isas.end())
+            GTEST_SKIP() << "this processor does not run the " << isa_name(isa)
+                         << " form: its kernels are not checked against the reference here";
 }
 
 // Under each instruction set this processor runs: the kernels are built for every one.

@@ -422,10 +422,11 @@ INSTANTIATE_TEST_SUITE_P(EveryForm, Scans,
 
 // On x86 the build compiles an AVX2 form, so that a processor with AVX2 runs it.
 TEST(Removals, AnX86BuildHasTheAvx2Form) {
+    EXPECT_NE(morv::strings::form_removals(morv::Isa::baseline), nullptr);
 #if MORV_X86
-    EXPECT_NE(morv::strings::avx2_removals, nullptr);
+    EXPECT_NE(morv::strings::form_removals(morv::Isa::avx2), nullptr);
 #else
-    EXPECT_EQ(morv::strings::avx2_removals, nullptr);
+    EXPECT_EQ(morv::strings::form_removals(morv::Isa::avx2), nullptr);
 #endif
 }
 

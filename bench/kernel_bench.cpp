@@ -1,0 +1,108 @@
+// The screen kernels alone (screen/kernels.h), each form of each called directly on the
+// benchmark's images with the bounds its routine would give it, beside memcpy of the same size:
+// kernel/<ROUTINE>/<bytes>/<form>. What a call through a host adds shows against the form/ rows
+// of screen_bench.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/screen_jobs.h"
+#include "routines/isa.h"
+#include "screen/cell.h"
+#include "screen/kernels.h"
+
+namespace {
+
+using namespace morv::screen;
+using morv::screen_bench::jobs;
+
+using Kernel = std::function<void(const Kernels &, char *image, const char *text, int64_t bytes)>;
+
+// SSWITCH's three pairs of the benchmark's job: 0x1E and 0x70 swapped, 0x4F into 0x3E.
+Substitutions sswitch_pairs() {
+    Substitutions subs{};
+    const std::array<std::array<uint8_t, 2>, 3> pairs = {
+        {{0x1E, 0x70}, {0x70, 0x1E}, {0x4F, 0x3E}}};
+    for (size_t i = 0; i < pairs.size(); ++i)
+        subs.pair[i] = {with_attribute(0, pairs[i][0]),
+                        with_attribute(0, static_cast<uint8_t>(pairs[i][0] ^ pairs[i][1]))};
+    return subs;
+}
+
+// The images have no NUL: the blocks run to the end, the plain steps take what is left.
+const std::array<std::pair<const char *, Kernel>, 9> kernels_measured = {{
+    {"BT", [](const Kernels &k, char *image, const char *,
+              int64_t bytes) { k.set_attributes(image, bytes / 2, 0x1F); }},
+    {"SSWITCH",
+     [](const Kernels &k, char *image, const char *, int64_t bytes) {
+         static const Substitutions subs = sswitch_pairs();
+         const int64_t done = k.substitute_blocks(image, bytes, subs, 3);
+         k.substitute(image + done, (bytes - done) / 2, subs, 3);
+     }},
+    {"BU", [](const Kernels &k, char *image, const char *,
+              int64_t bytes) { k.single_lines(image, bytes / 2); }},
+    {"QURSG",
+     [](const Kernels &k, char *image, const char *, int64_t bytes) {
+         const int64_t done = k.colour_graphics_blocks(image, bytes, 0x4F);
+         k.colour_graphics(image + done, (bytes - done) / 2, 0x4F);
+     }},
+    {"CA",
+     [](const Kernels &k, char *image, const char *text, int64_t bytes) {
+         const int64_t done = k.put_coloured_blocks(image, text, bytes / 2, 0x1E, 0x4F);
+         k.put_coloured(image + 2 * done, text + done, bytes / 2 - done, 0x1E, 0x4F);
+     }},
+    {"ZSCRSAY",
+     [](const Kernels &k, char *image, const char *text, int64_t bytes) {
+         const int64_t done = k.say_blocks(image, text, bytes / 2, 0x1E);
+         k.say(image + 2 * done, text + done, bytes / 2 - done, 0x1E);
+     }},
+    {"ZSCRTEXT", [](const Kernels &k, char *image, const char *text,
+                    int64_t bytes) { k.put_characters(image, text, bytes / 2); }},
+    {"ZEXTRACTS",
+     [](const Kernels &k, char *image, const char *text, int64_t bytes) {
+         k.take_characters(const_cast<char *>(text), image, bytes / 2);
+     }},
+    {"BS", [](const Kernels &k, char *image, const char *,
+              int64_t bytes) { k.set_characters(image, bytes / 2, ' '); }},
+}};
+
+void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Isa isa) {
+    const Kernels &forms = *form_kernels(isa);
+    std::vector<std::string> images, texts;
+    for (const auto &job : jobs("BT", bytes)) {
+        images.push_back(job.strings[0]);
+        std::string text(static_cast<size_t>(bytes / 2), ' ');
+        for (size_t i = 0; i < text.size(); ++i) text[i] = images.back()[2 * i];
+        texts.push_back(text);
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        run(forms, images[next].data(), texts[next].data(), bytes);
+        benchmark::DoNotOptimize(images[next].data());
+        benchmark::ClobberMemory();
+        if (++next == images.size()) next = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+const bool registered = [] {
+    for (int64_t bytes : {int64_t{4000}, int64_t{32000}}) {
+        const std::string size = std::to_string(bytes);
+        benchmark::RegisterBenchmark(("baseline/memcpy/" + size).c_str(),
+                                     morv::screen_bench::memcpy_baseline, bytes);
+        for (const auto &[name, run] : kernels_measured)
+            for (morv::Isa isa : morv::supported_isas())
+                if (form_kernels(isa) != nullptr)
+                    benchmark::RegisterBenchmark(
+                        ("kernel/" + std::string(name) + "/" + size + "/" + morv::isa_name(isa))
+                            .c_str(),
+                        kernel, run, bytes, isa);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,8 @@
+// form_end.h: closes the target region that form_begin.h opened.
+#if MORV_TARGET_REGIONS && MORV_FORM_ISA != MORV_ISA_baseline
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
