@@ -10,8 +10,8 @@
 
 #include <morv/runtime.h>
 
-#if __has_include("routines/host_calls.h")
-#include "routines/host_calls.h"  // the host's operations as the library's routines call them
+#if __has_include("core/host_calls.h")
+#include "core/host_calls.h"  // the host's operations as the library's routines call them
 #endif
 
 namespace {

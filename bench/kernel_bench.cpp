@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/screen_jobs.h"
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "screen/cell.h"
 #include "screen/kernels.h"
 

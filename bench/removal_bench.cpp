@@ -18,7 +18,7 @@
 #include <morv/runtime.h>
 
 #include "bench/allocations.h"
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "strings/remove.h"
 
 namespace {

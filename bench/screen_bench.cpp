@@ -17,7 +17,7 @@
 #include <morv/runtime.h>
 
 #include "bench/screen_jobs.h"
-#include "routines/isa.h"
+#include "core/isa.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <morv/routines.h>
 #include <morv/view.h>
 
-#include "cli/colours.h"
+#include "cli/colours_command.h"
 #include "cli/console.h"
 #include "cli/files.h"
 #include "cli/showcase.h"

@@ -8,8 +8,8 @@
 #include <morv/routines.h>
 
 #include "colour/store.h"
-#include "routines/bytes.h"
-#include "routines/host_calls.h"
+#include "core/bytes.h"
+#include "core/host_calls.h"
 
 namespace morv::colour {
 namespace {

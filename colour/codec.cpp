@@ -9,7 +9,7 @@
 
 #include "colour/names.h"
 #include "colour/store.h"
-#include "routines/text.h"
+#include "core/text.h"
 
 namespace morv::colour {
 namespace {

@@ -15,8 +15,8 @@
 #include <morv/host.h>
 
 #include "fuzz/input.h"
-#include "routines/host_calls.h"
-#include "routines/isa.h"
+#include "core/host_calls.h"
+#include "core/isa.h"
 #include "strings/remove.h"
 #include "testing/literal_remove.h"
 

@@ -12,7 +12,7 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
-#include "routines/host_calls.h"
+#include "core/host_calls.h"
 
 namespace morv {
 

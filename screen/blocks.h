@@ -16,9 +16,9 @@
 
 #include <cstdint>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 
-// The intrinsics are declared by routines/isa.h, outside the form's target region.
+// The intrinsics are declared by core/isa.h, outside the form's target region.
 #if MORV_SSE2
 #define MORV_SCREEN_BLOCKS 1
 #else

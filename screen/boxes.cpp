@@ -10,7 +10,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/text.h"
+#include "core/text.h"
 #include "screen/image.h"
 #include "screen/kernels.h"
 

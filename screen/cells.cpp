@@ -9,7 +9,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/text.h"
+#include "core/text.h"
 #include "screen/image.h"
 #include "screen/kernels.h"
 

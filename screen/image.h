@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "routines/text.h"
+#include "core/text.h"
 #include "screen/cell.h"
 
 namespace morv::screen {

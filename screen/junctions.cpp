@@ -9,7 +9,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/text.h"
+#include "core/text.h"
 #include "screen/box_strokes.h"
 #include "screen/strokes.h"
 

@@ -1,5 +1,5 @@
 // kernels.h: the screen routines' kernels, the loops over whole cells that take their time, as
-// one table of forms per instruction set (routines/isa.h). The routines decide the bounds and
+// one table of forms per instruction set (core/isa.h). The routines decide the bounds and
 // call through the table of the current set; kernels.inl holds the kernels, compiled once for
 // each set (kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp, kernels_avx512.cpp), and
 // kernels.cpp the choice among them. Nothing here is compiled for a form: it is included outside their regions.
@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "screen/box_strokes.h"
 
 namespace morv::screen {

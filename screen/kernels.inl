@@ -1,4 +1,4 @@
-// The screen routines' kernels, compiled once for each form (kernels.h, routines/isa.h): included
+// The screen routines' kernels, compiled once for each form (kernels.h, core/isa.h): included
 // by kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp and kernels_avx512.cpp, each of
 // which defines MORV_FORM first. A kernel is a plain loop over whole cells, written once, that the compiler
 // vectorises for the form's instruction set; a few have vector code of their own. Inside the
@@ -11,11 +11,11 @@
 #include <cstring>
 #include <utility>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "screen/kernels.h"
 
 #if MORV_FORM_MADE
-#include "routines/form_begin.h"
+#include "core/form_begin.h"
 #include "screen/blocks.h"
 #include "screen/cell.h"
 
@@ -492,7 +492,7 @@ const Kernels *const form_kernels = &forms;
 }  // namespace MORV_FORM
 }  // namespace morv::screen
 
-#include "routines/form_end.h"
+#include "core/form_end.h"
 
 #else
 // A form the compiler cannot make: no table.

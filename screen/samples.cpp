@@ -5,7 +5,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/text.h"
+#include "core/text.h"
 
 namespace morv::screen {
 namespace {

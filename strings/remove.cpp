@@ -6,7 +6,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/text.h"
+#include "core/text.h"
 
 namespace morv::strings {
 // Each form's table, from its unit (remove.inl); null where the compiler cannot make the form.

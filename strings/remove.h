@@ -1,5 +1,5 @@
 // remove.h: the removal behind ZSTRRCHAR and ZSTRRSTR, one form for each instruction set
-// (routines/isa.h): the forms differ in how they search the text for the code's byte, the C
+// (core/isa.h): the forms differ in how they search the text for the code's byte, the C
 // library's memchr or 32 bytes at a time with AVX2, and find the same bytes. remove.inl holds
 // the edits, compiled once for each set (remove_baseline.cpp, remove_avx2.cpp); remove.cpp
 // chooses among them.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 
 namespace morv::strings {
 

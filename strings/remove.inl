@@ -1,4 +1,4 @@
-// The removal routines' edits, compiled once for each form (remove.h, routines/isa.h): included
+// The removal routines' edits, compiled once for each form (remove.h, core/isa.h): included
 // by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The forms
 // differ in the scan that finds the bytes to remove. Inside the target region nothing calls a
 // function of a template or class defined outside it.
@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "strings/remove.h"
 
 #if MORV_FORM_MADE
-#include "routines/form_begin.h"
+#include "core/form_begin.h"
 
 namespace morv::strings {
 inline namespace MORV_FORM {
@@ -222,7 +222,7 @@ const Removals *const form_removals = &forms;
 }  // namespace MORV_FORM
 }  // namespace morv::strings
 
-#include "routines/form_end.h"
+#include "core/form_end.h"
 
 #else
 // A form the compiler cannot make: no table.

@@ -8,11 +8,13 @@
 
 #include <morv/view.h>
 
-#include "view/box_strokes.h"
+#include "screen/box_strokes.h"
 #include "view/font_glyphs.h"
 
 namespace morv::view {
 namespace {
+
+using morv::screen::Strokes;
 
 // How much of each pixel of a cell the character covers, 0 to 255, row after row.
 using Mask = std::array<uint8_t, static_cast<size_t>(cell_width) * cell_height>;
@@ -149,8 +151,8 @@ const std::array<Mask, 256> &masks() {
         for (int i = 0; i < 256; ++i) {
             const auto code = static_cast<uint8_t>(i);
             Mask &mask = all[code];
-            if (code >= first_box_code && code <= last_box_code) {
-                draw_strokes(mask, box_characters[code - first_box_code].strokes);
+            if (morv::screen::is_box_code(code)) {
+                draw_strokes(mask, morv::screen::strokes_of(code));
             } else if (code >= 0xB0 && code <= 0xB2) {
                 draw_shade(mask, code - 0xAF);
             } else if (const auto block =

@@ -11,7 +11,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/text.h"
+#include "core/text.h"
 #include "workstation/services.h"
 
 namespace morv::workstation {

@@ -3,7 +3,7 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "routines/host_calls.h"
+#include "core/host_calls.h"
 #include "workstation/services.h"
 
 using morv::workstation::services;

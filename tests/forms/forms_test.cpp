@@ -8,7 +8,7 @@
 
 #include <morv/routines.h>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "screen/kernels.h"
 #include "strings/remove.h"
 

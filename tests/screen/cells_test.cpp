@@ -9,7 +9,7 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
-#include "routines/bytes.h"
+#include "core/bytes.h"
 #include "tests/screen/box_images.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "screen/kernels.h"
 #include "screen/strokes.h"
 #include "testing/byte_steps.h"

@@ -16,7 +16,7 @@
 
 #include <morv/runtime.h>
 
-#include "routines/isa.h"
+#include "core/isa.h"
 #include "testing/literal_remove.h"
 
 namespace morv::literal {

@@ -9,7 +9,7 @@
 #include <morv/runtime.h>
 #include <morv/view.h>
 
-#include "view/box_strokes.h"
+#include "screen/box_strokes.h"
 
 namespace {
 
@@ -72,13 +72,13 @@ TEST(Picture, EveryBoxCharacterMeetsItsNeighboursPixelForPixel) {
     ASSERT_EQ(runs(down[2]), 2);
 
     std::string all;
-    for (const morv::view::BoxCharacter &box : morv::view::box_characters)
-        all += static_cast<char>(box.code), all += static_cast<char>(white_on_blue);
+    for (unsigned code = morv::screen::first_box_code; code <= morv::screen::last_box_code; ++code)
+        all += static_cast<char>(code), all += static_cast<char>(white_on_blue);
     const Picture p = morv::view::draw(all, {.width = 40});
     for (int i = 0; i < 40; ++i) {
-        const morv::view::Strokes s = morv::view::box_characters[static_cast<size_t>(i)].strokes;
-        SCOPED_TRACE("code " +
-                     std::to_string(morv::view::box_characters[static_cast<size_t>(i)].code));
+        const unsigned code = morv::screen::first_box_code + static_cast<unsigned>(i);
+        const morv::screen::Strokes s = morv::screen::strokes_of(code);
+        SCOPED_TRACE("code " + std::to_string(code));
         EXPECT_EQ(edge(p, 0, i, Edge::left), across[s.left]);
         EXPECT_EQ(edge(p, 0, i, Edge::right), across[s.right]);
         EXPECT_EQ(edge(p, 0, i, Edge::top), down[s.up]);
@@ -223,11 +223,13 @@ TEST(Picture, IsWholeCellsAndRefusesWhatIsNot) {
 
 TEST(Picture, TheStrokesAreTheJunctionRoutinesOwn) {
     // QURGG gives the character of each arm code: the picture's table of strokes agrees.
-    for (const morv::view::BoxCharacter &box : morv::view::box_characters) {
-        const morv::view::Strokes s = box.strokes;
+    for (unsigned code = morv::screen::first_box_code; code <= morv::screen::last_box_code;
+         ++code) {
+        const morv::screen::Strokes s = morv::screen::strokes_of(code);
         const int arm_code = 1000 * s.up + 100 * s.right + 10 * s.down + s.left;
         SCOPED_TRACE("arm code " + std::to_string(arm_code));
-        EXPECT_EQ(morv::call("QURGG", {morv::Value::numeric(arm_code)}).number(), box.code - 256);
+        EXPECT_EQ(morv::call("QURGG", {morv::Value::numeric(arm_code)}).number(),
+                  static_cast<int>(code) - 256);
     }
 }
 

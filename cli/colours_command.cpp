@@ -1,5 +1,5 @@
 // morv colours: a colour code decoded through the routines, and read character by character.
-#include "cli/colours.h"
+#include "cli/colours_command.h"
 
 #include <algorithm>
 #include <array>

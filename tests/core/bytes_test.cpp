@@ -1,11 +1,11 @@
 // The library's byte operations on strings, and Text's bounded copy built on them.
-#include "routines/bytes.h"
+#include "core/bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "routines/text.h"
+#include "core/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// form_begin.h: opens the target region of the form MORV_FORM (routines/isa.h); form_end.h closes
+// form_begin.h: opens the target region of the form MORV_FORM (core/isa.h); form_end.h closes
 // it. Every function defined between the two is compiled for the form's instruction set. No
 // include guard: a kernel source includes it once, after every header that is not the form's own.
-#include "routines/isa.h"
+#include "core/isa.h"
 
 #if MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_ssse3
 #if defined(__clang__)

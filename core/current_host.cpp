@@ -1,7 +1,7 @@
 // The registration of a host, and the host of a thread that has none.
 #include <morv/routines.h>
 
-#include "routines/host_calls.h"
+#include "core/host_calls.h"
 
 namespace morv::host {
 namespace {

@@ -1,5 +1,5 @@
 // The choice of the kernels' instruction set.
-#include "routines/isa.h"
+#include "core/isa.h"
 
 #include <array>
 #include <cstddef>

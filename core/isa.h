@@ -4,7 +4,7 @@
 // A kernel source (screen/kernels.inl, strings/remove.inl) is compiled once for each form, each
 // time in a translation unit of its own that defines MORV_FORM to the form's name and includes
 // the source. The source includes every header that is not the form's own first, then opens the
-// form's target region (routines/form_begin.h), inside which every function is compiled for the
+// form's target region (core/form_begin.h), inside which every function is compiled for the
 // form's instruction set, whatever the build's flags: so CMake, hbmk2 and any other build get
 // every form the compiler can make, with no flags of their own. Everything defined inside the
 // region lives in the namespace MORV_FORM (inline, so that the sources name it nowhere), and

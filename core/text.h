@@ -12,8 +12,8 @@
 
 #include <morv/host.h>
 
-#include "routines/bytes.h"
-#include "routines/host_calls.h"
+#include "core/bytes.h"
+#include "core/host_calls.h"
 
 namespace morv {
 
