@@ -19,6 +19,8 @@
 
 #if defined(_WIN32)
 #include <io.h>
+
+#include <filesystem>
 #else
 #include <sys/resource.h>
 #include <unistd.h>
@@ -226,8 +228,8 @@ std::optional<std::string> read_file(const std::string &path, std::string &error
         int failure = errno;
 #if defined(_WIN32)
         // Windows refuses to open a folder as "Permission denied": said as POSIX says it.
-        if (std::error_code ignored; failure == EACCES && fs::is_directory(path, ignored))
-            failure = EISDIR;
+        std::error_code ignored;
+        if (failure == EACCES && std::filesystem::is_directory(path, ignored)) failure = EISDIR;
 #endif
         error = "cannot read " + name + ": " + cause(failure);
         return std::nullopt;
