@@ -17,8 +17,10 @@ if(WIN32)
 else()
   string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" MORV_RELEASE_SYSTEM)
 endif()
-# The licence at the top of the unpacked folder, where a user looks first.
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+# The licence at the top of the Windows release's unpacked folder, where a user looks first. Not
+# elsewhere: there the prefix is a shared tree such as /usr/local, and the licence is installed
+# with the documentation (share/doc/morv).
+if(WIN32 AND EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 endif()
 
