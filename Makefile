@@ -89,7 +89,9 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "no install from $(BUILD) to remove"; exit 1; }
 	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
 	@for dir in $$(xargs -d '\n' -n1 dirname < $(BUILD)/install_manifest.txt | sort -ru); do \
-	  case "$$dir" in */morv|*/morv/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
+	  while case "$$dir" in */morv|*/morv/*) true;; *) false;; esac; do \
+	    rmdir "$$dir" 2>/dev/null || break; dir=$$(dirname "$$dir"); \
+	  done; \
 	done
 
 # Sanitized builds: clang 14, every check fatal, stack traces symbolized.

@@ -17,8 +17,9 @@ if(WIN32)
 else()
   string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" MORV_RELEASE_SYSTEM)
 endif()
-# The licence at the top of the unpacked Windows folder, where a user looks first (elsewhere the
-# prefix is a system folder such as /usr/local, and the licence stands in the doc folder only).
+# The licence at the top of the Windows release's unpacked folder, where a user looks first. Not
+# elsewhere: there the prefix is a shared tree such as /usr/local, and the licence is installed
+# with the documentation (share/doc/morv).
 if(WIN32 AND EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 endif()

@@ -12,8 +12,18 @@ if(SOURCE)
   morv_run("building ${SOURCE}" ${CMAKE_COMMAND} --build ${BUILD} --parallel 4)
 endif()
 file(REMOVE_RECURSE ${PREFIX})
+# cmake --install writes the list of what it installed over BUILD's install_manifest.txt: the
+# list of the user's own install from that build, which make uninstall reads. Kept as it was.
+set(manifest ${BUILD}/install_manifest.txt)
+if(EXISTS ${manifest})
+  file(RENAME ${manifest} ${manifest}.kept)
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --config ${CONFIG}
   RESULT_VARIABLE status)
+file(REMOVE ${manifest})
+if(EXISTS ${manifest}.kept)
+  file(RENAME ${manifest}.kept ${manifest})
+endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install ${BUILD} failed (${status})")
 endif()
