@@ -122,14 +122,15 @@ endfunction()
 # library's load state before each test. Natively CTest runs it twice over: one entry per test
 # case, each in a process of its own (a failure names its case), and NAME_whole, the whole
 # program in one process, shuffled and repeated, so that no test comes to depend on what another
-# leaves behind. Under an emulator (wine, qemu-user), where starting a process is what costs,
-# only NAME_whole, once: one process a program.
+# leaves behind. Under an emulator (wine, qemu-user), where starting a process is what costs, and
+# under the sanitizers, which slow every case down and whose reports name the case they are in:
+# only NAME_whole, shuffled, once: one process a program.
 function(morv_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   morv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_test_main)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
+  if(CMAKE_CROSSCOMPILING_EMULATOR OR MORV_SANITIZE)
     add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_brief=1)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
