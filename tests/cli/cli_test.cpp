@@ -373,6 +373,7 @@ TEST_F(Cli, AMistypedNameGetsASuggestion) {
     EXPECT_TRUE(has_escapes(morv({"demo", "--colour", "always"}).out));
 }
 
+#if MORV_HAVE_PTY
 TEST_F(Cli, BinaryOutputIsNotWrittenToATerminalUnlessForced) {
     const fs::path screen = dir / "screen.bin";
     put(screen, std::string(160, ' '));
@@ -400,6 +401,8 @@ TEST_F(Cli, BinaryOutputIsNotWrittenToATerminalUnlessForced) {
     }
     EXPECT_EQ(morv_on_terminal({"demo", "-f", "--png", "-"}).status, 0);
 }
+
+#endif
 
 TEST_F(Cli, AColourCodeIsReadAsUtf8AndWhatIsNotReadIsSaid) {
     // Ä is 0x8E in code page 437, beyond the digits: 0, as the routines read it.
