@@ -42,7 +42,7 @@ include(CPack)
 # The test: the archive made, unpacked in a fresh folder, a Harbour program built against it with
 # the Windows Harbour's hbmk2 and run under wine, and the archive's morv.exe run there too.
 if(WIN32 AND MORV_TESTS AND MORV_HARBOUR AND MORV_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
-  get_property(hbmk2 GLOBAL PROPERTY MORV_HBMK2_COMMAND)
+  get_target_property(hbmk2 morv_harbour MORV_HBMK2_COMMAND)
   add_test(NAME windows_release
     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${PROJECT_BINARY_DIR}/release_test
             -DNAME=${MORV_RELEASE_NAME} "-DHBMK2=${hbmk2}"
