@@ -93,6 +93,7 @@ void memcpy_text(benchmark::State &state) {
 }
 
 void sizes(benchmark::internal::Benchmark *b) {
+    b->Arg(int64_t{4} << 10);
     for (int64_t size = int64_t{64} << 10; size <= int64_t{16} << 20; size *= 4) b->Arg(size);
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
@@ -135,13 +136,21 @@ const bool registered = [] {
                                              size, isa)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
-                for (bool spans : {false, true})
+            }
+    // The edits alone from 4 KiB, within the first-level cache, to 16 MiB, past the last.
+    for (morv::Isa isa : morv::supported_isas())
+        if (morv::strings::form_removals(isa) != nullptr)
+            for (size_t size :
+                 {size_t{4} << 10, size_t{64} << 10, size_t{1} << 20, size_t{16} << 20})
+                for (bool spans : {false, true}) {
+                    const std::string suffix =
+                        "/" + std::to_string(size) + "/" + morv::isa_name(isa);
                     benchmark::RegisterBenchmark(
                         ((spans ? "kernel/ZSTRRSTR" : "kernel/ZSTRRCHAR") + suffix).c_str(), kernel,
                         size, spans, isa)
                         ->UseManualTime()
                         ->Unit(benchmark::kMicrosecond);
-            }
+                }
     return true;
 }();
 

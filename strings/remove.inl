@@ -1,7 +1,9 @@
 // The removal routines' edits, compiled once for each form (remove.h, core/isa.h): included
-// by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The forms
-// differ in the scan that finds the bytes to remove. Inside the target region nothing calls a
-// function of a template or class defined outside it.
+// by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The baseline
+// finds the bytes to remove with memchr and moves the runs kept; the AVX2 form edits the text 64
+// bytes at a time, packing the bytes kept with a byte shuffle, and leaves the last bytes to the
+// same scan as the baseline. Inside the target region nothing calls a function of a template or
+// class defined outside it.
 
 #include <cstdint>
 #include <cstring>
@@ -44,7 +46,8 @@ bool matches(char byte, int code) { return static_cast<int8_t>(byte) == code; }
 // text until `finish` writes them.
 class Writer {
 public:
-    Writer(char *text, int64_t length) : text_(text), length_(length) {}
+    Writer(char *text, int64_t length, int64_t written = 0)
+        : text_(text), length_(length), written_(written) {}
 
     int64_t written() const { return written_; }
 
@@ -83,7 +86,7 @@ private:
 
     char *text_;
     int64_t length_;
-    int64_t written_ = 0;
+    int64_t written_;
 };
 
 // Every position of `byte` in [from, end), in order, handed to `visit`, which may rewrite the
@@ -160,6 +163,181 @@ struct SpanRemoval {
     }
 };
 
+// Where the block pass leaves the edit: the bytes before `read` are decided (but those from an
+// opening marker still open, which stand untouched), the first `written` bytes hold those kept.
+struct Progress {
+    int64_t read = 0;
+    int64_t written = 0;
+    int64_t keep = 0;  // as the edits' own: at or after `read` unless a marker is open
+    int64_t opening = -1;
+};
+
+#if MORV_AVX2
+// The bits below `count`, for a count of 1 to 64, and the bits from `count` on, for 0 to 63.
+MORV_ALWAYS_INLINE uint64_t below(int64_t count) { return ~uint64_t{0} >> (64 - count); }
+MORV_ALWAYS_INLINE uint64_t from(int at) { return ~uint64_t{0} << at; }
+
+MORV_ALWAYS_INLINE int lowest_bit(uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long at;
+    _BitScanForward64(&at, mask);
+    return static_cast<int>(at);
+#else
+    return __builtin_ctzll(mask);
+#endif
+}
+
+// For each pattern of kept bytes among 8, the shuffle that packs them to the front, and how many
+// there are.
+struct Packs {
+    uint64_t shuffle[256];
+    uint8_t count[256];
+};
+constexpr Packs make_packs() {
+    Packs packs{};
+    for (int kept = 0; kept < 256; ++kept) {
+        int n = 0;
+        uint64_t shuffle = 0;
+        for (int i = 0; i < 8; ++i)
+            if (kept >> i & 1) shuffle |= uint64_t(i) << (8 * n++);
+        packs.shuffle[kept] = shuffle;
+        packs.count[kept] = static_cast<uint8_t>(n);
+    }
+    return packs;
+}
+constexpr Packs packs = make_packs();
+
+// The 64 bytes at `block`, read before anything in them is written, and which of them match.
+struct Block {
+    __m256i low, high;
+    MORV_ALWAYS_INLINE Block(const char *text, int64_t block)
+        : low(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block))),
+          high(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block + 32))) {}
+};
+MORV_ALWAYS_INLINE uint64_t mask_of(__m256i low, __m256i high) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
+           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+// Writes the bytes of a block whose bits are set in `kept` from `out` on, and gives the new
+// write position. Each 8 go in one 8-byte store whose bytes past those kept are garbage, on
+// bytes already read (the write position is never ahead of the read one) that later ones or the
+// spaces at the end overwrite. With `careful`, 8 with none kept store nothing, and the stores stay
+// off an open span's bytes: the caller asks for it only with 8 bytes or more removed before the
+// block.
+template <bool careful>
+MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uint64_t kept) {
+    const __m256i halves[2] = {bytes.low, bytes.high};
+    for (int h = 0; h < 2; ++h) {
+        const auto half = static_cast<uint32_t>(kept >> (32 * h));
+        if (half == ~uint32_t{0}) {
+            // A half wholly kept goes in one store of its own bytes.
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out), halves[h]);
+            out += 32;
+            continue;
+        }
+        const __m128i quarters[2] = {_mm256_castsi256_si128(halves[h]),
+                                     _mm256_extracti128_si256(halves[h], 1)};
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t some = half >> (8 * k) & 0xFF;
+            if (careful && some == 0) continue;
+            const __m128i eight = k % 2 == 0 ? quarters[k / 2] : _mm_srli_si128(quarters[k / 2], 8);
+            const __m128i shuffle = _mm_cvtsi64_si128(static_cast<long long>(packs.shuffle[some]));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(text + out),
+                             _mm_shuffle_epi8(eight, shuffle));
+            out += packs.count[some];
+        }
+    }
+    return out;
+}
+
+// A whole block kept.
+MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, const Block &bytes) {
+    if (out != block) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out), bytes.low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out + 32), bytes.high);
+    }
+    return out + 64;
+}
+
+// ZSTRRCHAR's edit 64 bytes at a time, up to the last whole block.
+Progress remove_characters_blocks(char *text, int64_t length, char byte, int64_t width) {
+    const __m256i pattern = _mm256_set1_epi8(byte);
+    int64_t block = 0, out = 0, keep = 0;
+    for (; block + 64 <= length; block += 64) {
+        // Texts larger than the caches stream in faster when asked for well ahead; the address
+        // asked for stays inside the text.
+        _mm_prefetch(text + smaller(block + 2048, length - 1), _MM_HINT_T0);
+        const Block bytes(text, block);
+        uint64_t hits =
+            mask_of(_mm256_cmpeq_epi8(bytes.low, pattern), _mm256_cmpeq_epi8(bytes.high, pattern));
+        // The bytes an earlier occurrence takes, then each occurrence's own, which take any
+        // occurrence among them.
+        uint64_t removed = keep > block ? below(smaller(keep - block, 64)) : 0;
+        hits &= ~removed;
+        while (hits != 0) {
+            const int at = lowest_bit(hits);
+            const int64_t end = at + width;
+            const uint64_t upto = below(smaller(end, 64));
+            removed |= upto & from(at);
+            hits &= ~upto;
+            keep = block + end;
+        }
+        if (removed == 0)
+            out = keep_all(text, out, block, bytes);
+        else if (removed != ~uint64_t{0})
+            out = pack<false>(text, out, bytes, ~removed);
+    }
+    return Progress{block, out, larger(keep, block), -1};
+}
+
+// ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text.
+Progress remove_spans_blocks(char *text, int64_t length, char byte1, char byte2) {
+    const __m256i pattern1 = _mm256_set1_epi8(byte1), pattern2 = _mm256_set1_epi8(byte2);
+    int64_t block = 0, out = 0, keep = 0, opening = -1;
+    for (; block + 65 <= length; block += 64) {
+        _mm_prefetch(text + smaller(block + 2048, length - 1), _MM_HINT_T0);
+        const Block bytes(text, block), next(text, block + 1);
+        uint64_t hits = mask_of(_mm256_and_si256(_mm256_cmpeq_epi8(bytes.low, pattern1),
+                                                 _mm256_cmpeq_epi8(next.low, pattern2)),
+                                _mm256_and_si256(_mm256_cmpeq_epi8(bytes.high, pattern1),
+                                                 _mm256_cmpeq_epi8(next.high, pattern2)));
+        // An open span's bytes count as removed until the end decides otherwise.
+        uint64_t removed = opening >= 0   ? ~uint64_t{0}
+                           : keep > block ? below(smaller(keep - block, 64))
+                                          : 0;
+        for (; hits != 0; hits &= hits - 1) {
+            const int at = lowest_bit(hits);
+            if (opening < 0) {
+                if (block + at >= keep) {
+                    opening = block + at;
+                    removed |= from(at);
+                }
+            } else if (block + at >= opening + 2) {
+                removed &= below(smaller(at + 2, 64));
+                keep = block + at + 2;
+                opening = -1;
+            }
+        }
+        if (removed == 0) {
+            out = keep_all(text, out, block, bytes);
+        } else if (removed != ~uint64_t{0}) {
+            if (block - out >= 8) {
+                out = pack<true>(text, out, bytes, ~removed);
+            } else {
+                // Too few bytes removed yet for a store past the bytes kept: one at a time.
+                for (uint64_t kept = ~removed; kept != 0; kept &= kept - 1)
+                    text[out++] = text[block + lowest_bit(kept)];
+            }
+        }
+    }
+    return Progress{block, out, opening >= 0 ? opening : larger(keep, block), opening};
+}
+#else
+Progress remove_characters_blocks(char *, int64_t, char, int64_t) { return Progress{}; }
+Progress remove_spans_blocks(char *, int64_t, char, char) { return Progress{}; }
+#endif
+
 void remove_characters(char *text, int64_t length, int code, int count) {
     // A count below 0 removes nothing: the removal would take no characters, or move the text
     // backwards over its own end.
@@ -169,8 +347,11 @@ void remove_characters(char *text, int64_t length, int code, int count) {
     // up with spaces: for a count of 10 or more as well, and for an occurrence too near the end
     // for its count, which takes the rest of the text with it. The scan ends at the text's end:
     // the spaces owed behind it are never examined.
-    CharacterRemoval edit = scan(text, 0, length, byte_matching(code),
-                                 CharacterRemoval{Writer(text, length), int64_t{count} + 1});
+    const int64_t width = int64_t{count} + 1;
+    const Progress done = remove_characters_blocks(text, length, byte_matching(code), width);
+    CharacterRemoval edit =
+        scan(text, done.read, length, byte_matching(code),
+             CharacterRemoval{Writer(text, length, done.written), width, done.keep});
     edit.out.keep(edit.keep, length);
     edit.out.finish();
 }
@@ -178,8 +359,11 @@ void remove_characters(char *text, int64_t length, int code, int count) {
 void remove_spans(char *text, int64_t length, int code1, int code2) {
     if (!matches_a_byte(code1) || !matches_a_byte(code2) || length <= 0) return;
     // Markers wholly inside the text.
-    SpanRemoval edit = scan(text, 0, length - 1, byte_matching(code1),
-                            SpanRemoval{Writer(text, length), text, code2});
+    const Progress done =
+        remove_spans_blocks(text, length, byte_matching(code1), byte_matching(code2));
+    SpanRemoval edit =
+        scan(text, done.read, length - 1, byte_matching(code1),
+             SpanRemoval{Writer(text, length, done.written), text, code2, done.keep, done.opening});
     Writer &out = edit.out;
     int64_t keep = edit.keep, opening = edit.opening;
 

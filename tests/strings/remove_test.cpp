@@ -416,6 +416,50 @@ TEST_P(Scans, ZstrrstrMatchesTheLiteralSteps) {
     }
 }
 
+// The block edges of the wide form: a span removed early (0 to 12 bytes), then an opening
+// marker at every offset across two 64-byte blocks, closed near it, far from it, or never (its
+// bytes must reach the end untouched), and occurrences that take characters across an edge.
+TEST_P(Scans, MarkersAndTakesAcrossBlockEdges) {
+    const std::string letters = [] {
+        std::string t(300, ' ');
+        for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<char>('a' + i % 26);
+        return t;
+    }();
+    for (size_t removed = 0; removed <= 12; ++removed) {
+        for (size_t opening = 20; opening < 150; ++opening) {
+            for (size_t closing : {opening + 2, opening + 5, opening + 70, size_t{0}}) {
+                std::string start = letters;
+                if (removed >= 4) start.replace(1, 2, "{}").replace(removed - 1, 2, "{}");
+                start.replace(opening, 2, "{}");
+                if (closing != 0) start.replace(closing, 2, "{}");
+                auto [expected, rule] = morv::literal::expected_zstrrstr(start, '{', '}');
+                ASSERT_EQ(edited(start,
+                                 [&](char *t, int64_t length) {
+                                     morv::strings::removals().remove_spans(t, length, '{', '}');
+                                 }),
+                          expected)
+                    << rule << ", text \"" << start << '"';
+            }
+        }
+    }
+    for (int count : {0, 3, 7, 8, 31, 62, 63, 64, 65, 130}) {
+        for (size_t at = 0; at < 140; ++at) {
+            std::string start = letters;
+            start[at] = '^';
+            start[at + 1 + static_cast<size_t>(count) / 2] = '^';
+            start[at + 70] = '^';
+            auto [expected, rule] = morv::literal::expected_zstrrchar(start, caret, count);
+            ASSERT_EQ(edited(start,
+                             [&](char *t, int64_t length) {
+                                 morv::strings::removals().remove_characters(t, length, caret,
+                                                                             count);
+                             }),
+                      expected)
+                << "count " << count << ", " << rule << ", text \"" << start << '"';
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryForm, Scans,
                          ::testing::Values(morv::Isa::baseline, morv::Isa::avx2, morv::Isa::avx512),
                          [](const auto &param_info) { return morv::isa_name(param_info.param); });
