@@ -242,7 +242,9 @@ MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uin
             const uint32_t some = half >> (8 * k) & 0xFF;
             if (careful && some == 0) continue;
             const __m128i eight = k % 2 == 0 ? quarters[k / 2] : _mm_srli_si128(quarters[k / 2], 8);
-            const __m128i shuffle = _mm_cvtsi64_si128(static_cast<long long>(packs.shuffle[some]));
+            // A load, not _mm_cvtsi64_si128, which 32-bit x86 lacks.
+            const __m128i shuffle =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&packs.shuffle[some]));
             _mm_storel_epi64(reinterpret_cast<__m128i *>(text + out),
                              _mm_shuffle_epi8(eight, shuffle));
             out += packs.count[some];
