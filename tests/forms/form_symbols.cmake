@@ -22,6 +22,11 @@ foreach(object IN LISTS objects)
     # "address type name": T, W and i are functions (text, weak, indirect).
     if(line MATCHES "^[0-9a-fA-F]* *([TWi]) (.*)$")
       set(name "${CMAKE_MATCH_2}")
+      # 32-bit x86's position-independent code has every unit emit the same thunk that reads
+      # the return address (mov (%esp), reg; ret): no instruction of any form's own.
+      if(name MATCHES "^__x86\\.get_pc_thunk\\.[a-z]+$")
+        continue()
+      endif()
       if(NOT name MATCHES "^morv::${subsystem}::${form}::")
         list(APPEND faults "${object}: ${CMAKE_MATCH_1} ${name}")
       endif()
