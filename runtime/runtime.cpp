@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <morv/runtime.h>
 
 #include "core/host_calls.h"
+#include "core/number.h"
 
 namespace morv {
 
@@ -173,21 +173,10 @@ size_t param_length(int n) {
     return p != nullptr ? p->value->size() : 0;  // 0 unless text
 }
 
-// A number's whole part, low 16 bits: within 64 bits the conversion to a wide integer drops the
-// fraction toward zero and keeps every bit; beyond them (and for NaN and the infinities, which
-// fail both comparisons) fmod, which is exact, finds the same bits.
-int16_t low_bits(double x) {
-    if (x > -0x1p63 && x < 0x1p63) [[likely]]
-        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(x)));
-    if (!std::isfinite(x)) return 0;
-    const double low = std::fmod(std::trunc(x), 65536.0);
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(low)));
-}
-
 int16_t param_int(int n) {
     const Param *p = param(n);
     if (p == nullptr || p->value->type() != Type::numeric) return 0;
-    return low_bits(p->value->number());
+    return morv::low_16_bits(p->value->number());
 }
 
 int param_logical(int n) {

@@ -9,13 +9,13 @@
  * never sees it changed. Every other string is handed over as Harbour holds it and only read.
  *
  * It is C that compiles as C++ too: morv.hbp builds it with the routines in C++ mode. */
-#include <math.h>
 #include <stdint.h>
 #include <string.h>
 
 #include <morv/host.h>
 #include <morv/routines.h>
 
+#include "core/number.h"
 #include "hbapi.h"
 #include "hbapigt.h"
 #include "hbapiitm.h"
@@ -89,14 +89,7 @@ static int16_t param_int(int n) {
     if (item == NULL || !HB_IS_NUMERIC(item)) return 0;
     /* An integer keeps its exact low 16 bits, even beyond the 53 bits that a double holds. */
     if (HB_IS_NUMINT(item)) return (int16_t)(uint16_t)hb_itemGetNInt(item);
-    double number = hb_itemGetND(item);
-    /* Within 64 bits the conversion to a wide integer drops the fraction toward zero and keeps
-     * every bit; beyond them (and for NaN and the infinities, which fail both comparisons) fmod,
-     * which is exact, finds the same low 16 bits. */
-    if (number > -0x1p63 && number < 0x1p63) return (int16_t)(uint16_t)(int64_t)number;
-    if (!isfinite(number)) return 0;
-    double low = fmod(trunc(number), 65536.0);
-    return (int16_t)(uint16_t)(int32_t)low;
+    return morv::low_16_bits(hb_itemGetND(item));
 }
 
 static int param_logical(int n) {
