@@ -429,8 +429,12 @@ def plot(results, out_dir, work):
     for r in results:
         if r.variant or r.bytes is None:
             continue
-        if r.kind in ("screen", "removal") or (r.kind == "baseline" and r.subject in ("memcpy", "memmove")):
+        if r.kind in ("screen", "removal"):
             series.setdefault(r.series, []).append((r.bytes, r.ns_per_byte))
+        elif r.kind == "baseline" and r.subject in ("memcpy", "memmove"):
+            # Several binaries measure memcpy, each over its own sizes and buffers: a line of
+            # each, named by its binary, so that no line joins one binary's points to another's.
+            series.setdefault(f"{r.series} ({r.binary})", []).append((r.bytes, r.ns_per_byte))
     if not series:
         return False
     plots = []
