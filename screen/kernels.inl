@@ -63,28 +63,29 @@ void substitute(char *cells, int64_t n, const Substitutions &subs, size_t kept) 
 }
 
 #if MORV_SCREEN_BLOCKS
-// The same over blocks. Each substitution's byte is compared at every byte of the block; its flip
-// is 0 in the character bytes, so a character equal to it changes nothing.
+// The same over blocks. The attribute bytes of a block's two vectors are packed into one (x86
+// keeps the attribute second), so that each substitution's byte is compared once for both; the
+// flips go back into the attribute bytes only, and a character equal to a from value changes
+// nothing.
+static_assert(attribute_shift == 8);
 struct VectorSubstitution {
     Vector byte;  // the attribute matched, in every byte
-    Vector flip;  // its flip in every attribute byte, 0 in every character byte
+    Vector flip;  // its flip, in every byte
 };
 template <size_t... J>
 MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
                                                   const Substitutions &subs,
                                                   std::index_sequence<J...>) {
     return [cells, limit](auto... pairs) {
-        const auto substituted = [=](Vector v) {
+        return for_each_block_before_nul_128(cells, limit, [=](int64_t k, Vector low, Vector high) {
+            [[maybe_unused]] const Vector attributes = second_bytes(low, high);
             Vector flip = zero_vector();
-            ((flip = or_of(flip, and_of(equal_bytes(v, pairs.byte), pairs.flip))), ...);
-            return xor_of(v, flip);
-        };
-        return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
-            store_vector(cells + k, substituted(low));
-            store_vector(cells + k + vector_bytes, substituted(high));
+            ((flip = or_of(flip, and_of(equal_bytes(attributes, pairs.byte), pairs.flip))), ...);
+            store_vector(cells + k, xor_of(low, into_second_low(flip)));
+            store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
         });
     }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs.pair[J].attribute >> attribute_shift)),
-                         cells_of(subs.pair[J].flip)}...);
+                         bytes_of(static_cast<uint8_t>(subs.pair[J].flip >> attribute_shift))}...);
 }
 template <size_t N>
 int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
@@ -102,62 +103,91 @@ int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions 
 #endif
 
 #if MORV_SSSE3 && !MORV_AVX512
-// The SSSE3 and AVX2 forms look each byte's pair up by four of its bits, (byte >> shift) & 15, in
-// one or two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
-// over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
-// inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
-// byte. Pairs that share their foregrounds (the low 4 bits) differ in other bits, so a shift or
-// a second table nearly always parts them; where none does, the compares above do the work.
+// The SSSE3 and AVX2 forms look each packed attribute's pair up by four of its bits,
+// (byte >> shift) & 15, in one or two tables of 16 slots: the byte the slot's pair matches, and
+// its flip. The pairs are spread over the tables so that no two in a table share a slot; a shift
+// of 0 to 4 keeps the four bits inside the byte. A slot no pair takes holds a byte whose own slot
+// is another, so it matches no byte. Pairs that share their foregrounds (the low 4 bits) differ
+// in other bits, so a shift or a second table nearly always parts them; where none does, the
+// compares above do the work. The tables are made as 64-bit words, eight slots each, and go
+// into registers from there.
 struct NibbleTable {
     int shift;
-    uint8_t byte[16], flip[16];
+    uint64_t byte[2], flip[2];  // slots 0 to 7, 8 to 15
 };
 struct NibbleTables {
     NibbleTable table[2];
     size_t count;  // 1 or 2
 };
 
-constexpr size_t slot_of(uint8_t byte, int shift) { return (byte >> shift) & 0x0F; }
+constexpr unsigned slot_of(uint8_t byte, int shift) { return (byte >> shift) & 0x0Fu; }
 
-void clear(NibbleTable *t, int shift) {
-    t->shift = shift;
-    for (size_t slot = 0; slot < 16; ++slot) {
-        t->byte[slot] = static_cast<uint8_t>((slot ^ 1) << shift);
-        t->flip[slot] = 0;
-    }
-}
-
-// Each pair into the first table whose slot for it is free, in up to `count` tables with the
-// given shifts; false when a pair finds no free slot.
-bool spread(const Substitutions &subs, size_t kept, int first_shift, int second_shift, size_t count,
-            NibbleTables *tables) {
-    const int shifts[2] = {first_shift, second_shift};
-    bool taken[2][16] = {};
-    tables->count = count;
-    for (size_t t = 0; t < count; ++t) clear(&tables->table[t], shifts[t]);
-    for (size_t i = 0; i < kept; ++i) {
-        const auto byte = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
-        bool placed = false;
-        for (size_t t = 0; t < count && !placed; ++t) {
-            const size_t slot = slot_of(byte, shifts[t]);
-            if (taken[t][slot]) continue;
-            taken[t][slot] = placed = true;
-            tables->table[t].byte[slot] = byte;
-            tables->table[t].flip[slot] =
-                static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
+// The bytes of the slots no pair takes, at shift 0: slot ^ 1. Shifted by up to 4 they stay
+// within their bytes.
+constexpr uint64_t free_slots[2] = {0x0607040502030001, 0x0E0F0C0D0A0B0809};
+static_assert([] {
+    for (unsigned slot = 0; slot < 16; ++slot)
+        for (int shift = 0; shift <= 4; ++shift) {
+            const auto byte = static_cast<uint8_t>((free_slots[slot / 8] << shift) >> 8 * (slot % 8));
+            if (slot_of(byte, shift) == slot || byte != ((slot ^ 1) << shift)) return false;
         }
-        if (!placed) return false;
+    return true;
+}());
+
+// Which of `count` tables, with the given shifts, each pair goes into: the first whose slot for
+// it is free. False when a pair finds none.
+bool spread(const uint8_t *bytes, size_t kept, const int *shifts, size_t count, uint8_t *table) {
+    unsigned taken[2] = {};
+    for (size_t i = 0; i < kept; ++i) {
+        size_t t = 0;
+        for (; t < count; ++t) {
+            const unsigned bit = 1u << slot_of(bytes[i], shifts[t]);
+            if ((taken[t] & bit) == 0) {
+                taken[t] |= bit;
+                break;
+            }
+        }
+        if (t == count) return false;
+        table[i] = static_cast<uint8_t>(t);
     }
     return true;
 }
 
 bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
-    for (int shift = 0; shift <= 4; ++shift)
-        if (spread(subs, kept, shift, 0, 1, tables)) return true;
-    for (int first = 0; first <= 4; ++first)
-        for (int second = 0; second <= 4; ++second)
-            if (spread(subs, kept, first, second, 2, tables)) return true;
-    return false;
+    uint8_t bytes[substitution_pairs], flips[substitution_pairs], table[substitution_pairs];
+    if (kept > substitution_pairs) return false;
+    for (size_t i = 0; i < kept; ++i) {
+        bytes[i] = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
+        flips[i] = static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
+    }
+    int shifts[2] = {0, 0};
+    const auto found = [&] {
+        for (shifts[0] = 0; shifts[0] <= 4; ++shifts[0])
+            if (spread(bytes, kept, shifts, 1, table)) return size_t{1};
+        for (shifts[0] = 0; shifts[0] <= 4; ++shifts[0])
+            for (shifts[1] = 0; shifts[1] <= 4; ++shifts[1])
+                if (spread(bytes, kept, shifts, 2, table)) return size_t{2};
+        return size_t{0};
+    }();
+    if (found == 0) return false;
+    tables->count = found;
+    for (size_t t = 0; t < found; ++t) {
+        NibbleTable &nt = tables->table[t];
+        nt.shift = shifts[t];
+        for (size_t w = 0; w < 2; ++w) {
+            nt.byte[w] = free_slots[w] << shifts[t];
+            nt.flip[w] = 0;
+        }
+    }
+    for (size_t i = 0; i < kept; ++i) {
+        NibbleTable &nt = tables->table[table[i]];
+        const unsigned slot = slot_of(bytes[i], nt.shift);
+        const unsigned at = 8 * (slot % 8);
+        uint64_t &byte = nt.byte[slot / 8];
+        byte = (byte & ~(uint64_t{0xFF} << at)) | uint64_t{bytes[i]} << at;
+        nt.flip[slot / 8] |= uint64_t{flips[i]} << at;
+    }
+    return true;
 }
 
 struct VectorNibbleTable {
@@ -165,29 +195,38 @@ struct VectorNibbleTable {
     int shift;
 };
 VectorNibbleTable vector_table(const NibbleTable &t) {
-    return {table_of(t.byte), table_of(t.flip), t.shift};
+    return {table_of_words(t.byte[0], t.byte[1]), table_of_words(t.flip[0], t.flip[1]), t.shift};
 }
-// The flip of each byte of v that its slot's pair matches, 0 elsewhere.
-MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector v) {
-    const Vector slot = and_of(shift_cells_right(v, t.shift), low_bits);
-    const Vector match = equal_bytes(v, shuffle_bytes(t.byte, slot));
+// The flip of each packed attribute that its slot's pair matches, 0 elsewhere; the bytes are
+// shifted only where a table's shift is not 0.
+template <bool Shifted>
+MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector a) {
+    const Vector slot = and_of(Shifted ? shift_cells_right(a, t.shift) : a, low_bits);
+    const Vector match = equal_bytes(a, shuffle_bytes(t.byte, slot));
     return and_of(shuffle_bytes(t.flip, slot), match);
 }
-template <size_t Count>
+template <size_t Count, bool Shifted>
 int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
     VectorNibbleTable t[Count];
     for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
     const Vector low_bits = bytes_of(0x0F);
-    const Vector attributes = cells_of(attribute_bits);
-    const auto substituted = [&](Vector v) {
-        Vector flip = nibble_flip(t[0], low_bits, v);
-        if constexpr (Count == 2) flip = or_of(flip, nibble_flip(t[1], low_bits, v));
-        return xor_of(v, and_of(flip, attributes));
-    };
-    return for_each_block_before_nul(cells, limit, [&](int64_t k, Vector low, Vector high) {
-        store_vector(cells + k, substituted(low));
-        store_vector(cells + k + vector_bytes, substituted(high));
+    return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high) {
+        const Vector attributes = second_bytes(low, high);
+        Vector flip = nibble_flip<Shifted>(t[0], low_bits, attributes);
+        if constexpr (Count == 2)
+            flip = or_of(flip, nibble_flip<Shifted>(t[1], low_bits, attributes));
+        store_vector(cells + k, xor_of(low, into_second_low(flip)));
+        store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
     });
+}
+int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables &tables) {
+    const bool shifted =
+        tables.table[0].shift != 0 || (tables.count == 2 && tables.table[1].shift != 0);
+    if (tables.count == 1)
+        return shifted ? substitute_nibbles<1, true>(cells, limit, tables)
+                       : substitute_nibbles<1, false>(cells, limit, tables);
+    return shifted ? substitute_nibbles<2, true>(cells, limit, tables)
+                   : substitute_nibbles<2, false>(cells, limit, tables);
 }
 #endif
 
@@ -230,8 +269,7 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
     NibbleTables tables;
     if ((!MORV_AVX2 && kept <= 3) || !nibble_tables(subs, kept, &tables))
         return substitute_blocks_compared(cells, limit, subs, kept);
-    return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
-                             : substitute_nibbles<2>(cells, limit, tables);
+    return substitute_nibble_tables(cells, limit, tables);
 #elif MORV_SCREEN_BLOCKS
     return substitute_blocks_compared(cells, limit, subs, kept);
 #else
