@@ -386,6 +386,10 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     std::vector<Shape> shapes;
     for (int64_t nul = 0; nul < 100; ++nul) shapes.push_back({130, nul});
     for (size_t length = 0; length < 100; ++length) shapes.push_back({length, -1});
+    // Blocks taken 128 bytes a test: a NUL in each of the second span's vectors, and lengths
+    // that leave each count of blocks and bytes after the last span.
+    for (int64_t nul = 128; nul < 300; nul += 5) shapes.push_back({300, nul});
+    for (size_t length = 250; length < 400; length += 3) shapes.push_back({length, -1});
     shapes.push_back({4000, 3999});
     shapes.push_back({4001, -1});
     for (Isa isa : supported_isas()) {
