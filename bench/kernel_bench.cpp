@@ -32,8 +32,7 @@ Substitutions sswitch_pairs(const std::array<std::array<uint8_t, 2>, N> &pairs) 
                         with_attribute(0, static_cast<uint8_t>(pairs[i][0] ^ pairs[i][1]))};
     return subs;
 }
-const Substitutions three_pairs =
-    sswitch_pairs<3>({{{0x1E, 0x70}, {0x70, 0x1E}, {0x4F, 0x3E}}});
+const Substitutions three_pairs = sswitch_pairs<3>({{{0x1E, 0x70}, {0x70, 0x1E}, {0x4F, 0x3E}}});
 const Substitutions swapped_pairs = sswitch_pairs<6>(
     {{{0x1F, 0x17}, {0x17, 0x1F}, {0x07, 0x70}, {0x70, 0x07}, {0x4E, 0x3E}, {0x3E, 0x4E}}});
 

@@ -5,6 +5,7 @@
 // target region nothing calls a function of a template or class defined outside it: the tables
 // are plain arrays.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -103,16 +104,51 @@ int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions 
 #endif
 
 #if MORV_SSSE3 && !MORV_AVX512
-// The SSSE3 and AVX2 forms look each packed attribute's pair up by four of its bits,
-// (byte >> shift) & 15, in one or two tables of 16 slots: the byte the slot's pair matches, and
-// its flip. The pairs are spread over the tables so that no two in a table share a slot; a shift
-// of 0 to 4 keeps the four bits inside the byte. A slot no pair takes holds a byte whose own slot
-// is another, so it matches no byte. Pairs that share their foregrounds (the low 4 bits) differ
-// in other bits, so a shift or a second table nearly always parts them; where none does, the
-// compares above do the work. The tables are made as 64-bit words, eight slots each, and go
-// into registers from there.
-struct NibbleTable {
+// The SSSE3 and AVX2 forms look each packed attribute's pair up by four bits made of it, in one
+// or two tables of 16 slots: the byte the slot's pair matches, and its flip. The four bits are
+// (byte >> shift) & 15, or, in a table of its own, (byte ^ byte >> shift) & 15, which mixes the
+// background's bits into the foreground's; a shift of at most 4 keeps them inside the byte, as
+// the kernels shift 16-bit numbers. The pairs are spread over the tables so that no two in a
+// table share a slot. A slot no pair takes holds a byte whose own slot is another, so it matches
+// no byte. Pairs that share their foregrounds (the low 4 bits), as those of swapped attributes
+// often do, differ in other bits, so a shift, a mixed slot or a second table nearly always parts
+// them; where none does, the compares above do the work. The tables are made as 64-bit words,
+// eight slots each, and go into registers from there.
+struct SlotKind {
     int shift;
+    bool mixed;  // the shifted byte xor-ed with the byte itself
+};
+constexpr unsigned slot_of(uint8_t byte, SlotKind kind) {
+    return ((byte >> kind.shift) ^ (kind.mixed ? byte : 0)) & 0x0Fu;
+}
+// The kinds a single table tries, in order: the plain shifts, then the mixed ones.
+constexpr SlotKind single_kinds[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false},
+                                     {1, true},  {2, true},  {3, true},  {4, true}};
+constexpr size_t plain_kinds = 5;  // the first five, which a second table tries too
+
+// For each kind, the bytes of the slots no pair takes as two words: for slot s the smallest
+// byte whose slot is s ^ 1.
+constexpr auto free_slots = [] {
+    std::array<std::array<uint64_t, 2>, std::size(single_kinds)> words{};
+    for (size_t k = 0; k < std::size(single_kinds); ++k)
+        for (unsigned slot = 0; slot < 16; ++slot) {
+            unsigned byte = 0;
+            while (slot_of(static_cast<uint8_t>(byte), single_kinds[k]) != (slot ^ 1)) ++byte;
+            words[k][slot / 8] |= uint64_t{byte} << 8 * (slot % 8);
+        }
+    return words;
+}();
+static_assert([] {
+    for (size_t k = 0; k < std::size(single_kinds); ++k)
+        for (unsigned slot = 0; slot < 16; ++slot) {
+            const auto byte = static_cast<uint8_t>(free_slots[k][slot / 8] >> 8 * (slot % 8));
+            if (slot_of(byte, single_kinds[k]) == slot) return false;
+        }
+    return true;
+}());
+
+struct NibbleTable {
+    SlotKind kind;
     uint64_t byte[2], flip[2];  // slots 0 to 7, 8 to 15
 };
 struct NibbleTables {
@@ -120,28 +156,14 @@ struct NibbleTables {
     size_t count;  // 1 or 2
 };
 
-constexpr unsigned slot_of(uint8_t byte, int shift) { return (byte >> shift) & 0x0Fu; }
-
-// The bytes of the slots no pair takes, at shift 0: slot ^ 1. Shifted by up to 4 they stay
-// within their bytes.
-constexpr uint64_t free_slots[2] = {0x0607040502030001, 0x0E0F0C0D0A0B0809};
-static_assert([] {
-    for (unsigned slot = 0; slot < 16; ++slot)
-        for (int shift = 0; shift <= 4; ++shift) {
-            const auto byte = static_cast<uint8_t>((free_slots[slot / 8] << shift) >> 8 * (slot % 8));
-            if (slot_of(byte, shift) == slot || byte != ((slot ^ 1) << shift)) return false;
-        }
-    return true;
-}());
-
-// Which of `count` tables, with the given shifts, each pair goes into: the first whose slot for
-// it is free. False when a pair finds none.
-bool spread(const uint8_t *bytes, size_t kept, const int *shifts, size_t count, uint8_t *table) {
+// Which of `count` tables, with the given kinds (indexes into single_kinds), each pair goes into:
+// the first whose slot for it is free. False when a pair finds none.
+bool spread(const uint8_t *bytes, size_t kept, const size_t *kinds, size_t count, uint8_t *table) {
     unsigned taken[2] = {};
     for (size_t i = 0; i < kept; ++i) {
         size_t t = 0;
         for (; t < count; ++t) {
-            const unsigned bit = 1u << slot_of(bytes[i], shifts[t]);
+            const unsigned bit = 1u << slot_of(bytes[i], single_kinds[kinds[t]]);
             if ((taken[t] & bit) == 0) {
                 taken[t] |= bit;
                 break;
@@ -160,28 +182,28 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
         bytes[i] = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
         flips[i] = static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
     }
-    int shifts[2] = {0, 0};
+    size_t kinds[2] = {0, 0};
     const auto found = [&] {
-        for (shifts[0] = 0; shifts[0] <= 4; ++shifts[0])
-            if (spread(bytes, kept, shifts, 1, table)) return size_t{1};
-        for (shifts[0] = 0; shifts[0] <= 4; ++shifts[0])
-            for (shifts[1] = 0; shifts[1] <= 4; ++shifts[1])
-                if (spread(bytes, kept, shifts, 2, table)) return size_t{2};
+        for (kinds[0] = 0; kinds[0] < std::size(single_kinds); ++kinds[0])
+            if (spread(bytes, kept, kinds, 1, table)) return size_t{1};
+        for (kinds[0] = 0; kinds[0] < plain_kinds; ++kinds[0])
+            for (kinds[1] = 0; kinds[1] < plain_kinds; ++kinds[1])
+                if (spread(bytes, kept, kinds, 2, table)) return size_t{2};
         return size_t{0};
     }();
     if (found == 0) return false;
     tables->count = found;
     for (size_t t = 0; t < found; ++t) {
         NibbleTable &nt = tables->table[t];
-        nt.shift = shifts[t];
+        nt.kind = single_kinds[kinds[t]];
         for (size_t w = 0; w < 2; ++w) {
-            nt.byte[w] = free_slots[w] << shifts[t];
+            nt.byte[w] = free_slots[kinds[t]][w];
             nt.flip[w] = 0;
         }
     }
     for (size_t i = 0; i < kept; ++i) {
         NibbleTable &nt = tables->table[table[i]];
-        const unsigned slot = slot_of(bytes[i], nt.shift);
+        const unsigned slot = slot_of(bytes[i], nt.kind);
         const unsigned at = 8 * (slot % 8);
         uint64_t &byte = nt.byte[slot / 8];
         byte = (byte & ~(uint64_t{0xFF} << at)) | uint64_t{bytes[i]} << at;
@@ -195,38 +217,45 @@ struct VectorNibbleTable {
     int shift;
 };
 VectorNibbleTable vector_table(const NibbleTable &t) {
-    return {table_of_words(t.byte[0], t.byte[1]), table_of_words(t.flip[0], t.flip[1]), t.shift};
+    return {table_of_words(t.byte[0], t.byte[1]), table_of_words(t.flip[0], t.flip[1]),
+            t.kind.shift};
 }
-// The flip of each packed attribute that its slot's pair matches, 0 elsewhere; the bytes are
-// shifted only where a table's shift is not 0.
-template <bool Shifted>
+// How a kernel makes its slots: from the bytes as they are (every table's shift 0), shifted, or
+// shifted and mixed (one table).
+enum class Slots { unshifted, shifted, mixed };
+// The flip of each packed attribute that its slot's pair matches, 0 elsewhere.
+template <Slots How>
 MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector a) {
-    const Vector slot = and_of(Shifted ? shift_cells_right(a, t.shift) : a, low_bits);
+    Vector bits = a;
+    if constexpr (How != Slots::unshifted) bits = shift_cells_right(a, t.shift);
+    if constexpr (How == Slots::mixed) bits = xor_of(bits, a);
+    const Vector slot = and_of(bits, low_bits);
     const Vector match = equal_bytes(a, shuffle_bytes(t.byte, slot));
     return and_of(shuffle_bytes(t.flip, slot), match);
 }
-template <size_t Count, bool Shifted>
+template <size_t Count, Slots How>
 int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
     VectorNibbleTable t[Count];
     for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
     const Vector low_bits = bytes_of(0x0F);
     return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high) {
         const Vector attributes = second_bytes(low, high);
-        Vector flip = nibble_flip<Shifted>(t[0], low_bits, attributes);
-        if constexpr (Count == 2)
-            flip = or_of(flip, nibble_flip<Shifted>(t[1], low_bits, attributes));
+        Vector flip = nibble_flip<How>(t[0], low_bits, attributes);
+        if constexpr (Count == 2) flip = or_of(flip, nibble_flip<How>(t[1], low_bits, attributes));
         store_vector(cells + k, xor_of(low, into_second_low(flip)));
         store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
     });
 }
 int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables &tables) {
-    const bool shifted =
-        tables.table[0].shift != 0 || (tables.count == 2 && tables.table[1].shift != 0);
-    if (tables.count == 1)
-        return shifted ? substitute_nibbles<1, true>(cells, limit, tables)
-                       : substitute_nibbles<1, false>(cells, limit, tables);
-    return shifted ? substitute_nibbles<2, true>(cells, limit, tables)
-                   : substitute_nibbles<2, false>(cells, limit, tables);
+    const SlotKind first = tables.table[0].kind;
+    if (tables.count == 1) {
+        if (first.mixed) return substitute_nibbles<1, Slots::mixed>(cells, limit, tables);
+        return first.shift != 0 ? substitute_nibbles<1, Slots::shifted>(cells, limit, tables)
+                                : substitute_nibbles<1, Slots::unshifted>(cells, limit, tables);
+    }
+    const bool shifted = first.shift != 0 || tables.table[1].kind.shift != 0;
+    return shifted ? substitute_nibbles<2, Slots::shifted>(cells, limit, tables)
+                   : substitute_nibbles<2, Slots::unshifted>(cells, limit, tables);
 }
 #endif
 
