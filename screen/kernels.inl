@@ -67,39 +67,86 @@ void substitute(char *cells, int64_t n, const Substitutions &subs, size_t kept) 
 // The same over blocks. The attribute bytes of a block's two vectors are packed into one (x86
 // keeps the attribute second), so that each substitution's byte is compared once for both; the
 // flips go back into the attribute bytes only, and a character equal to a from value changes
-// nothing.
+// nothing. Two pairs with the same flip, as the two of a swap have, share one: their matches
+// are joined before it is taken.
 static_assert(attribute_shift == 8);
+template <size_t Bytes>
 struct VectorSubstitution {
-    Vector byte;  // the attribute matched, in every byte
-    Vector flip;  // its flip, in every byte
+    Vector byte[Bytes];  // the attributes matched, each in every byte
+    Vector flip;         // their flip, in every byte
 };
-template <size_t... J>
-MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
-                                                  const Substitutions &subs,
-                                                  std::index_sequence<J...>) {
-    return [cells, limit](auto... pairs) {
-        return for_each_block_before_nul_128(cells, limit, [=](int64_t k, Vector low, Vector high) {
-            [[maybe_unused]] const Vector attributes = second_bytes(low, high);
-            Vector flip = zero_vector();
-            ((flip = or_of(flip, and_of(equal_bytes(attributes, pairs.byte), pairs.flip))), ...);
-            store_vector(cells + k, xor_of(low, into_second_low(flip)));
-            store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
-        });
-    }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs.pair[J].attribute >> attribute_shift)),
-                         bytes_of(static_cast<uint8_t>(subs.pair[J].flip >> attribute_shift))}...);
+MORV_ALWAYS_INLINE Vector matched(const VectorSubstitution<1> &s, Vector attributes) {
+    return equal_bytes(attributes, s.byte[0]);
 }
-template <size_t N>
-int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
-    return substitute_blocks_each(cells, limit, subs, std::make_index_sequence<N>());
+MORV_ALWAYS_INLINE Vector matched(const VectorSubstitution<2> &s, Vector attributes) {
+    return or_of(equal_bytes(attributes, s.byte[0]), equal_bytes(attributes, s.byte[1]));
+}
+template <typename... Substitution>
+MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
+                                                  Substitution... subs) {
+    return for_each_block_before_nul_128(cells, limit, [=](int64_t k, Vector low, Vector high) {
+        [[maybe_unused]] const Vector attributes = second_bytes(low, high);
+        Vector flip = zero_vector();
+        ((flip = or_of(flip, and_of(matched(subs, attributes), subs.flip))), ...);
+        store_vector(cells + k, xor_of(low, into_second_low(flip)));
+        store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
+    });
+}
+// The attribute byte of a substitution, or its flip's.
+MORV_ALWAYS_INLINE Vector attribute_vector(uint16_t cell) {
+    return bytes_of(static_cast<uint8_t>(cell >> attribute_shift));
+}
+// `Couples` couples of pairs that share their flips (pairs 0 and 1, 2 and 3, ...), then `Singles`
+// pairs on their own; each substitution is copied into a value of its own, so that the compiler
+// knows it is not the image.
+template <size_t Couples, size_t Singles>
+int64_t substitute_blocks_grouped(char *cells, int64_t limit, const Substitutions &subs) {
+    return [&]<size_t... C, size_t... S>(std::index_sequence<C...>, std::index_sequence<S...>) {
+        return substitute_blocks_each(
+            cells, limit,
+            VectorSubstitution<2>{{attribute_vector(subs.pair[2 * C].attribute),
+                                   attribute_vector(subs.pair[2 * C + 1].attribute)},
+                                  attribute_vector(subs.pair[2 * C].flip)}...,
+            VectorSubstitution<1>{{attribute_vector(subs.pair[2 * Couples + S].attribute)},
+                                  attribute_vector(subs.pair[2 * Couples + S].flip)}...);
+    }
+    (std::make_index_sequence<Couples>(), std::make_index_sequence<Singles>());
 }
 [[maybe_unused]] int64_t substitute_blocks_compared(char *cells, int64_t limit,
                                                     const Substitutions &subs, size_t kept) {
+    // The pairs reordered, couples with a shared flip first: at most one pair of the image's
+    // matches each attribute, so the order does not count.
+    Substitutions grouped{};
+    bool taken[substitution_pairs] = {};
+    size_t couples = 0, next = 0;
+    for (size_t i = 0; i < kept && i < substitution_pairs; ++i) {
+        if (taken[i]) continue;
+        for (size_t j = i + 1; j < kept && j < substitution_pairs; ++j)
+            if (!taken[j] && subs.pair[j].flip == subs.pair[i].flip) {
+                taken[i] = taken[j] = true;
+                grouped.pair[next++] = subs.pair[i];
+                grouped.pair[next++] = subs.pair[j];
+                ++couples;
+                break;
+            }
+    }
+    for (size_t i = 0; i < kept && i < substitution_pairs; ++i)
+        if (!taken[i]) grouped.pair[next++] = subs.pair[i];
+    const size_t singles = next - 2 * couples;
+
     using Form = int64_t (*)(char *, int64_t, const Substitutions &);
-    static constexpr Form first[] = {substitute_blocks_first<0>, substitute_blocks_first<1>,
-                                     substitute_blocks_first<2>, substitute_blocks_first<3>,
-                                     substitute_blocks_first<4>, substitute_blocks_first<5>,
-                                     substitute_blocks_first<6>};
-    return first[kept](cells, limit, subs);
+    static constexpr Form forms[4][7] = {
+        {substitute_blocks_grouped<0, 0>, substitute_blocks_grouped<0, 1>,
+         substitute_blocks_grouped<0, 2>, substitute_blocks_grouped<0, 3>,
+         substitute_blocks_grouped<0, 4>, substitute_blocks_grouped<0, 5>,
+         substitute_blocks_grouped<0, 6>},
+        {substitute_blocks_grouped<1, 0>, substitute_blocks_grouped<1, 1>,
+         substitute_blocks_grouped<1, 2>, substitute_blocks_grouped<1, 3>,
+         substitute_blocks_grouped<1, 4>},
+        {substitute_blocks_grouped<2, 0>, substitute_blocks_grouped<2, 1>,
+         substitute_blocks_grouped<2, 2>},
+        {substitute_blocks_grouped<3, 0>}};
+    return forms[couples][singles](cells, limit, grouped);
 }
 #endif
 
@@ -285,7 +332,7 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
 }
 #endif
 
-// The table's form where there is one, else the AVX2 nibble tables where the pairs fit them,
+// The table's form where there is one, else the nibble tables where the pairs fit them,
 // else the compares.
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
@@ -293,10 +340,8 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 #if MORV_AVX512
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
-    // 128-bit compares beat the tables up to three pairs (bench/README.md): the SSSE3 form
-    // takes the tables only for more.
     NibbleTables tables;
-    if ((!MORV_AVX2 && kept <= 3) || !nibble_tables(subs, kept, &tables))
+    if (!nibble_tables(subs, kept, &tables))
         return substitute_blocks_compared(cells, limit, subs, kept);
     return substitute_nibble_tables(cells, limit, tables);
 #elif MORV_SCREEN_BLOCKS
