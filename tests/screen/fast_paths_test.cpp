@@ -371,10 +371,10 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
         std::mt19937 rng(seed);
         std::string s(length, ' ');
         // The attributes that the SSWITCH cases below name among them.
-        constexpr std::array<uint8_t, 31> attributes = {
+        constexpr std::array<uint8_t, 32> attributes = {
             0x1E, 0x70, 0x4F, 0x8F, 0x1F, 0x17, 0x07, 0x3E, 0x4E, 0x42, 0x7F,
             0xC3, 0x74, 0x79, 0x01, 0x10, 0x11, 0x90, 0x91, 0x18, 0xE8, 0x57,
-            0xAF, 0xEB, 0xEE, 0x08, 0xDE, 0x99, 0x1B, 0x9F, 0x2E};
+            0xAF, 0xEB, 0xEE, 0x08, 0xDE, 0x99, 0x1B, 0x9F, 0x2E, 0x04};
         for (size_t i = 0; i < length; ++i)
             s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % attributes.size()]
                                                 : 1 + rng() % 255);
@@ -429,6 +429,11 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x01, 0x10, 0x10, 0x11, 0x11, 0x90, 0x90, 0x91, 0x91, 0x18, 0x18, 0x01}},
+                // Three pairs with one flip (0x03) and a swap's two: two couples share theirs,
+                // two pairs stay alone.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x01, 0x02, 0x04, 0x07, 0x10, 0x13, 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E}},
                 // Six that only four bits mixed from the byte and the byte shifted by 3, or by 4,
                 // part in one table, blinking ones among them.
                 {"SSWITCH",
