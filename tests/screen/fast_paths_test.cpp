@@ -249,6 +249,56 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
     use_isa(widest);
 }
 
+// SSWITCH's kernels choose among compares, shared flips and look-up tables of several kinds by
+// the pairs given. Generated pairs over images long enough for every way through the blocks:
+// from values drawn from a few attributes the image holds (so that pairs share foregrounds,
+// backgrounds and flips), given as their numbers or, for 0x80 to 0xFF, as signed bytes,
+// repeated, naming NUL or no byte; to values anything; NULs in some images.
+TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionSet) {
+    using namespace morv;
+    const Isa widest = current_isa();
+    const morv_routine_fn fast = morv::find_routine("SSWITCH")->fn;
+    const morv_routine_fn reference = morv::screen_reference::find("SSWITCH");
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        std::mt19937 rng(77);
+        for (int round = 0; round < 20000; ++round) {
+            std::array<uint8_t, 8> pool{};
+            for (uint8_t &b : pool) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 0x80);
+            const size_t length = rng() % 700;
+            std::string image(length, ' ');
+            for (size_t i = 0; i < length; ++i)
+                image[i] = static_cast<char>(
+                    i % 2 == 1 && rng() % 8 != 0 ? pool[rng() % pool.size()] : 1 + rng() % 255);
+            if (length > 0 && rng() % 3 == 0) image[rng() % length] = '\0';
+            std::vector<int64_t> numbers;
+            for (size_t pair = 0; pair < 6; ++pair) {
+                const uint8_t byte = pool[rng() % pool.size()];
+                const unsigned how = rng() % 16;
+                int64_t from = byte;
+                if (how == 0) from = 0;
+                if (how == 1) from = 256 + byte;  // names no byte
+                if (how < 6 && byte >= 0x80) from = static_cast<int8_t>(byte);
+                const uint8_t other = pool[rng() % pool.size()];
+                numbers.push_back(from);
+                numbers.push_back(rng() % 3 == 0 ? static_cast<int64_t>(rng() % 512) - 256 : other);
+            }
+            SCOPED_TRACE("round " + std::to_string(round));
+            Value got = Value::character(image), expected = got;
+            const auto call = [&](morv_routine_fn fn, Value &variable) {
+                std::vector<morv::Argument> args = {morv::ref(variable)};
+                for (int64_t n : numbers) args.emplace_back(Value::numeric(static_cast<double>(n)));
+                morv::call(fn, args);
+            };
+            call(fast, got);
+            call(reference, expected);
+            ASSERT_EQ(got, expected);
+        }
+    }
+    use_isa(widest);
+}
+
 // The box-drawing characters of code page 437 by their Unicode names (less "BOX DRAWINGS "): a
 // statement of their strokes written apart from the library's table and the reference's sets.
 struct NamedBox {
