@@ -5,7 +5,6 @@
 // target region nothing calls a function of a template or class defined outside it: the tables
 // are plain arrays.
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -169,26 +168,31 @@ constexpr unsigned slot_of(uint8_t byte, SlotKind kind) {
     return ((byte >> kind.shift) ^ (kind.mixed ? byte : 0)) & 0x0Fu;
 }
 // The kinds a single table tries, in order: the plain shifts, then the mixed ones.
-constexpr SlotKind single_kinds[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false},
-                                     {1, true},  {2, true},  {3, true},  {4, true}};
+constexpr size_t kind_count = 9;
+constexpr SlotKind single_kinds[kind_count] = {{0, false}, {1, false}, {2, false},
+                                               {3, false}, {4, false}, {1, true},
+                                               {2, true},  {3, true},  {4, true}};
 constexpr size_t plain_kinds = 5;  // the first five, which a second table tries too
 
 // For each kind, the bytes of the slots no pair takes as two words: for slot s the smallest
-// byte whose slot is s ^ 1.
-constexpr auto free_slots = [] {
-    std::array<std::array<uint64_t, 2>, std::size(single_kinds)> words{};
-    for (size_t k = 0; k < std::size(single_kinds); ++k)
+// byte whose slot is s ^ 1. Plain arrays, as everything a form's unit calls.
+struct FreeSlots {
+    uint64_t words[kind_count][2];
+};
+constexpr FreeSlots free_slots = [] {
+    FreeSlots free{};
+    for (size_t k = 0; k < kind_count; ++k)
         for (unsigned slot = 0; slot < 16; ++slot) {
             unsigned byte = 0;
             while (slot_of(static_cast<uint8_t>(byte), single_kinds[k]) != (slot ^ 1)) ++byte;
-            words[k][slot / 8] |= uint64_t{byte} << 8 * (slot % 8);
+            free.words[k][slot / 8] |= uint64_t{byte} << 8 * (slot % 8);
         }
-    return words;
+    return free;
 }();
 static_assert([] {
-    for (size_t k = 0; k < std::size(single_kinds); ++k)
+    for (size_t k = 0; k < kind_count; ++k)
         for (unsigned slot = 0; slot < 16; ++slot) {
-            const auto byte = static_cast<uint8_t>(free_slots[k][slot / 8] >> 8 * (slot % 8));
+            const auto byte = static_cast<uint8_t>(free_slots.words[k][slot / 8] >> 8 * (slot % 8));
             if (slot_of(byte, single_kinds[k]) == slot) return false;
         }
     return true;
@@ -231,7 +235,7 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
     }
     size_t kinds[2] = {0, 0};
     const auto found = [&] {
-        for (kinds[0] = 0; kinds[0] < std::size(single_kinds); ++kinds[0])
+        for (kinds[0] = 0; kinds[0] < kind_count; ++kinds[0])
             if (spread(bytes, kept, kinds, 1, table)) return size_t{1};
         for (kinds[0] = 0; kinds[0] < plain_kinds; ++kinds[0])
             for (kinds[1] = 0; kinds[1] < plain_kinds; ++kinds[1])
@@ -244,7 +248,7 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
         NibbleTable &nt = tables->table[t];
         nt.kind = single_kinds[kinds[t]];
         for (size_t w = 0; w < 2; ++w) {
-            nt.byte[w] = free_slots[kinds[t]][w];
+            nt.byte[w] = free_slots.words[kinds[t]][w];
             nt.flip[w] = 0;
         }
     }
