@@ -91,6 +91,11 @@ MORV_ALWAYS_INLINE bool any_zero(Vector v) {
 }
 // Each cell's second byte moved to its first, 0 in its second.
 MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm256_srli_epi16(v, 8); }
+// Each 16-bit number shifted right by a count fixed at compile time.
+template <int Count>
+MORV_ALWAYS_INLINE Vector shift_cells_right_by(Vector v) {
+    return _mm256_srli_epi16(v, Count);
+}
 // A table of 16 bytes from two 64-bit words, the low one first, in each lane.
 MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
     return _mm256_broadcastsi128_si256(
@@ -144,6 +149,10 @@ MORV_ALWAYS_INLINE bool any_zero(Vector v) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0;
 }
 MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm_srli_epi16(v, 8); }
+template <int Count>
+MORV_ALWAYS_INLINE Vector shift_cells_right_by(Vector v) {
+    return _mm_srli_epi16(v, Count);
+}
 MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
     return _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low));
 }

@@ -275,38 +275,48 @@ VectorNibbleTable vector_table(const NibbleTable &t) {
 // shifted and mixed (one table).
 enum class Slots { unshifted, shifted, mixed };
 // The flip of each packed attribute that its slot's pair matches, 0 elsewhere.
-template <Slots How>
+// The flip of each packed attribute that its slot's pair matches, 0 elsewhere. Shift is the
+// tables' shift where it is known when compiled (one table), -1 where it is not.
+template <Slots How, int Shift>
 MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector a) {
     Vector bits = a;
-    if constexpr (How != Slots::unshifted) bits = shift_cells_right(a, t.shift);
+    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(a);
+    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(a, t.shift);
     if constexpr (How == Slots::mixed) bits = xor_of(bits, a);
     const Vector slot = and_of(bits, low_bits);
     const Vector match = equal_bytes(a, shuffle_bytes(t.byte, slot));
     return and_of(shuffle_bytes(t.flip, slot), match);
 }
-template <size_t Count, Slots How>
+template <size_t Count, Slots How, int Shift>
 int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
     VectorNibbleTable t[Count];
     for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
     const Vector low_bits = bytes_of(0x0F);
     return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high) {
         const Vector attributes = second_bytes(low, high);
-        Vector flip = nibble_flip<How>(t[0], low_bits, attributes);
-        if constexpr (Count == 2) flip = or_of(flip, nibble_flip<How>(t[1], low_bits, attributes));
+        Vector flip = nibble_flip<How, Shift>(t[0], low_bits, attributes);
+        if constexpr (Count == 2)
+            flip = or_of(flip, nibble_flip<How, Shift>(t[1], low_bits, attributes));
         store_vector(cells + k, xor_of(low, into_second_low(flip)));
         store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
     });
 }
+// One table's kernel by its kind, the shift an immediate; two tables' with the shifts in a
+// register where either has one.
 int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables &tables) {
+    using Form = int64_t (*)(char *, int64_t, const NibbleTables &);
+    static constexpr Form plain[5] = {
+        substitute_nibbles<1, Slots::unshifted, 0>, substitute_nibbles<1, Slots::shifted, 1>,
+        substitute_nibbles<1, Slots::shifted, 2>, substitute_nibbles<1, Slots::shifted, 3>,
+        substitute_nibbles<1, Slots::shifted, 4>};
+    static constexpr Form mixed[5] = {
+        nullptr, substitute_nibbles<1, Slots::mixed, 1>, substitute_nibbles<1, Slots::mixed, 2>,
+        substitute_nibbles<1, Slots::mixed, 3>, substitute_nibbles<1, Slots::mixed, 4>};
     const SlotKind first = tables.table[0].kind;
-    if (tables.count == 1) {
-        if (first.mixed) return substitute_nibbles<1, Slots::mixed>(cells, limit, tables);
-        return first.shift != 0 ? substitute_nibbles<1, Slots::shifted>(cells, limit, tables)
-                                : substitute_nibbles<1, Slots::unshifted>(cells, limit, tables);
-    }
+    if (tables.count == 1) return (first.mixed ? mixed : plain)[first.shift](cells, limit, tables);
     const bool shifted = first.shift != 0 || tables.table[1].kind.shift != 0;
-    return shifted ? substitute_nibbles<2, Slots::shifted>(cells, limit, tables)
-                   : substitute_nibbles<2, Slots::unshifted>(cells, limit, tables);
+    return shifted ? substitute_nibbles<2, Slots::shifted, -1>(cells, limit, tables)
+                   : substitute_nibbles<2, Slots::unshifted, 0>(cells, limit, tables);
 }
 #endif
 
