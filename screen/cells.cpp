@@ -2,7 +2,6 @@
 // a table of pairs, BU turns double and mixed lines into single ones, ZSCRTEXT writes a text into
 // the character bytes. Each walks the image as a run of cells from its first byte.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
