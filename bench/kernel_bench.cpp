@@ -22,26 +22,33 @@ using morv::screen_bench::jobs;
 
 using Kernel = std::function<void(const Kernels &, char *image, const char *text, int64_t bytes)>;
 
-// SSWITCH's three pairs of the benchmark's job: 0x1E and 0x70 swapped, 0x4F into 0x3E.
-Substitutions sswitch_pairs() {
+// SSWITCH's pairs of the benchmark's jobs as the routine keeps them: three (0x1E and 0x70
+// swapped, 0x4F into 0x3E), and six that share foregrounds, swapped two by two.
+template <size_t N>
+Substitutions sswitch_pairs(const std::array<std::array<uint8_t, 2>, N> &pairs) {
     Substitutions subs{};
-    const std::array<std::array<uint8_t, 2>, 3> pairs = {
-        {{0x1E, 0x70}, {0x70, 0x1E}, {0x4F, 0x3E}}};
     for (size_t i = 0; i < pairs.size(); ++i)
         subs.pair[i] = {with_attribute(0, pairs[i][0]),
                         with_attribute(0, static_cast<uint8_t>(pairs[i][0] ^ pairs[i][1]))};
     return subs;
 }
+const Substitutions three_pairs = sswitch_pairs<3>({{{0x1E, 0x70}, {0x70, 0x1E}, {0x4F, 0x3E}}});
+const Substitutions swapped_pairs = sswitch_pairs<6>(
+    {{{0x1F, 0x17}, {0x17, 0x1F}, {0x07, 0x70}, {0x70, 0x07}, {0x4E, 0x3E}, {0x3E, 0x4E}}});
 
 // The images have no NUL: the blocks run to the end, the plain steps take what is left.
-const std::array<std::pair<const char *, Kernel>, 9> kernels_measured = {{
+const std::array<std::pair<const char *, Kernel>, 10> kernels_measured = {{
     {"BT", [](const Kernels &k, char *image, const char *,
               int64_t bytes) { k.set_attributes(image, bytes / 2, 0x1F); }},
     {"SSWITCH",
      [](const Kernels &k, char *image, const char *, int64_t bytes) {
-         static const Substitutions subs = sswitch_pairs();
-         const int64_t done = k.substitute_blocks(image, bytes, subs, 3);
-         k.substitute(image + done, (bytes - done) / 2, subs, 3);
+         const int64_t done = k.substitute_blocks(image, bytes, three_pairs, 3);
+         k.substitute(image + done, (bytes - done) / 2, three_pairs, 3);
+     }},
+    {"SSWITCH-swaps",
+     [](const Kernels &k, char *image, const char *, int64_t bytes) {
+         const int64_t done = k.substitute_blocks(image, bytes, swapped_pairs, 6);
+         k.substitute(image + done, (bytes - done) / 2, swapped_pairs, 6);
      }},
     {"BU", [](const Kernels &k, char *image, const char *,
               int64_t bytes) { k.single_lines(image, bytes / 2); }},

@@ -89,6 +89,18 @@ MORV_ALWAYS_INLINE Vector unpack_high(Vector a, Vector b) { return _mm256_unpack
 MORV_ALWAYS_INLINE bool any_zero(Vector v) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())) != 0;
 }
+// Each cell's second byte moved to its first, 0 in its second.
+MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm256_srli_epi16(v, 8); }
+// Each 16-bit number shifted right by a count fixed at compile time.
+template <int Count>
+MORV_ALWAYS_INLINE Vector shift_cells_right_by(Vector v) {
+    return _mm256_srli_epi16(v, Count);
+}
+// A table of 16 bytes from two 64-bit words, the low one first, in each lane.
+MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
+    return _mm256_broadcastsi128_si256(
+        _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low)));
+}
 #else
 using Vector = __m128i;
 MORV_ALWAYS_INLINE Vector load_vector(const char *p) {
@@ -136,6 +148,14 @@ MORV_ALWAYS_INLINE Vector unpack_high(Vector a, Vector b) { return _mm_unpackhi_
 MORV_ALWAYS_INLINE bool any_zero(Vector v) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0;
 }
+MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm_srli_epi16(v, 8); }
+template <int Count>
+MORV_ALWAYS_INLINE Vector shift_cells_right_by(Vector v) {
+    return _mm_srli_epi16(v, Count);
+}
+MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
+    return _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low));
+}
 #endif
 
 constexpr int64_t vector_bytes = sizeof(Vector);
@@ -156,6 +176,47 @@ MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t
         if (holds_zero(min_bytes(v0, v1), min_bytes(v2, v3))) break;
         step(k, v0, v1);
         step(k + block_bytes, v2, v3);
+    }
+    for (; k + block_bytes <= limit; k += block_bytes) {
+        const Vector low = load_vector(source + k);
+        const Vector high = load_vector(source + k + vector_bytes);
+        if (holds_zero(low, high)) break;
+        step(k, low, high);
+    }
+    return k;
+}
+
+// The second bytes of the cells of a and b (the attributes on x86), packed into one vector: within
+// each 128-bit lane, those of a's lane, then those of b's. into_second_low and into_second_high
+// put them back where they came from, 0 in every first byte.
+MORV_ALWAYS_INLINE Vector second_bytes(Vector a, Vector b) {
+    return pack_low_bytes(second_to_first(a), second_to_first(b));
+}
+MORV_ALWAYS_INLINE Vector into_second_low(Vector packed) {
+    return unpack_low(zero_vector(), packed);
+}
+MORV_ALWAYS_INLINE Vector into_second_high(Vector packed) {
+    return unpack_high(zero_vector(), packed);
+}
+
+// As for_each_block_before_nul, with one NUL test for each 128 bytes while they fit (four blocks
+// of 128-bit vectors, two of 256-bit ones), then one block a test.
+template <typename Step>
+MORV_ALWAYS_INLINE int64_t for_each_block_before_nul_128(const char *source, int64_t limit,
+                                                         Step step) {
+    constexpr int64_t blocks = 128 / block_bytes;
+    static_assert(blocks >= 1 && blocks * block_bytes == 128);
+    int64_t k = 0;
+    for (; k + 128 <= limit; k += 128) {
+        Vector v[2 * blocks];
+        for (int64_t i = 0; i < 2 * blocks; ++i) v[i] = load_vector(source + k + i * vector_bytes);
+        Vector smallest[2 * blocks];  // the smaller of each pair, in a tree
+        for (int64_t i = 0; i < 2 * blocks; ++i) smallest[i] = v[i];
+        for (int64_t width = blocks; width >= 1; width /= 2)
+            for (int64_t i = 0; i < width; ++i)
+                smallest[i] = min_bytes(smallest[2 * i], smallest[2 * i + 1]);
+        if (any_zero(smallest[0])) break;
+        for (int64_t i = 0; i < blocks; ++i) step(k + i * block_bytes, v[2 * i], v[2 * i + 1]);
     }
     for (; k + block_bytes <= limit; k += block_bytes) {
         const Vector low = load_vector(source + k);

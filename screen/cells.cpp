@@ -2,7 +2,6 @@
 // a table of pairs, BU turns double and mixed lines into single ones, ZSCRTEXT writes a text into
 // the character bytes. Each walks the image as a run of cells from its first byte.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -65,27 +64,26 @@ extern "C" void morv_bt(void) {
 
 extern "C" void morv_sswitch(void) {
     const Text image = Text::argument(1);
-    std::array<int16_t, substitution_pairs> from{};
-    std::array<int16_t, substitution_pairs> to{};
-    for (size_t i = 0; i < from.size(); ++i) {
-        from[i] = morv_param_int(2 + 2 * static_cast<int>(i));
-        to[i] = morv_param_int(3 + 2 * static_cast<int>(i));
-    }
 
     // Each attribute byte is replaced by the to value (its low 8 bits) of the first pair whose
     // from value names it, and is looked up once by the value it had, so pairs never chain. A
     // pair whose byte an earlier pair names, or that would keep it, or that names NUL (which
-    // ends the pass before it is looked at) changes nothing and is dropped.
+    // ends the pass before it is looked at) changes nothing and is dropped. A pair's to value is
+    // read only where its from value leaves it a chance: the arguments cost more than the work
+    // of a small image.
     Substitutions subs{};
     size_t kept = 0;
-    std::array<bool, 256> named{};
-    for (size_t i = 0; i < from.size(); ++i) {
-        const int byte = named_byte(from[i]);
-        if (byte < 0 || named[static_cast<size_t>(byte)]) continue;
-        named[static_cast<size_t>(byte)] = true;
+    uint64_t named[4] = {};  // a bit for each byte an earlier pair names
+    for (size_t i = 0; i < substitution_pairs; ++i) {
+        const int byte = named_byte(morv_param_int(2 + 2 * static_cast<int>(i)));
+        if (byte <= 0) continue;  // names no byte, or NUL
+        uint64_t &word = named[static_cast<unsigned>(byte) / 64];
+        const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(byte) % 64);
+        if ((word & bit) != 0) continue;
+        word |= bit;
         const auto value = static_cast<uint8_t>(byte);
-        const auto replacement = static_cast<uint8_t>(to[i]);
-        if (value == 0 || replacement == value) continue;
+        const auto replacement = static_cast<uint8_t>(morv_param_int(3 + 2 * static_cast<int>(i)));
+        if (replacement == value) continue;
         subs.pair[kept++] = {with_attribute(0, value), with_attribute(0, value ^ replacement)};
     }
 

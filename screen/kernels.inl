@@ -63,101 +63,204 @@ void substitute(char *cells, int64_t n, const Substitutions &subs, size_t kept) 
 }
 
 #if MORV_SCREEN_BLOCKS
-// The same over blocks. Each substitution's byte is compared at every byte of the block; its flip
-// is 0 in the character bytes, so a character equal to it changes nothing.
+// The same over blocks. The attribute bytes of a block's two vectors are packed into one (x86
+// keeps the attribute second), so that each substitution's byte is compared once for both; the
+// flips go back into the attribute bytes only, and a character equal to a from value changes
+// nothing. Two pairs with the same flip, as the two of a swap have, share one: their matches
+// are joined before it is taken.
+static_assert(attribute_shift == 8);
+template <size_t Bytes>
 struct VectorSubstitution {
-    Vector byte;  // the attribute matched, in every byte
-    Vector flip;  // its flip in every attribute byte, 0 in every character byte
+    Vector byte[Bytes];  // the attributes matched, each in every byte
+    Vector flip;         // their flip, in every byte
 };
-template <size_t... J>
-MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
-                                                  const Substitutions &subs,
-                                                  std::index_sequence<J...>) {
-    return [cells, limit](auto... pairs) {
-        const auto substituted = [=](Vector v) {
-            Vector flip = zero_vector();
-            ((flip = or_of(flip, and_of(equal_bytes(v, pairs.byte), pairs.flip))), ...);
-            return xor_of(v, flip);
-        };
-        return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
-            store_vector(cells + k, substituted(low));
-            store_vector(cells + k + vector_bytes, substituted(high));
-        });
-    }(VectorSubstitution{bytes_of(static_cast<uint8_t>(subs.pair[J].attribute >> attribute_shift)),
-                         cells_of(subs.pair[J].flip)}...);
+MORV_ALWAYS_INLINE Vector matched(const VectorSubstitution<1> &s, Vector attributes) {
+    return equal_bytes(attributes, s.byte[0]);
 }
-template <size_t N>
-int64_t substitute_blocks_first(char *cells, int64_t limit, const Substitutions &subs) {
-    return substitute_blocks_each(cells, limit, subs, std::make_index_sequence<N>());
+MORV_ALWAYS_INLINE Vector matched(const VectorSubstitution<2> &s, Vector attributes) {
+    return or_of(equal_bytes(attributes, s.byte[0]), equal_bytes(attributes, s.byte[1]));
+}
+template <typename... Substitution>
+MORV_ALWAYS_INLINE int64_t substitute_blocks_each(char *cells, int64_t limit,
+                                                  Substitution... subs) {
+    return for_each_block_before_nul_128(cells, limit, [=](int64_t k, Vector low, Vector high) {
+        [[maybe_unused]] const Vector attributes = second_bytes(low, high);
+        Vector flip = zero_vector();
+        ((flip = or_of(flip, and_of(matched(subs, attributes), subs.flip))), ...);
+        store_vector(cells + k, xor_of(low, into_second_low(flip)));
+        store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
+    });
+}
+// The attribute byte of a substitution, or its flip's.
+MORV_ALWAYS_INLINE Vector attribute_vector(uint16_t cell) {
+    return bytes_of(static_cast<uint8_t>(cell >> attribute_shift));
+}
+// `Couples` couples of pairs that share their flips (pairs 0 and 1, 2 and 3, ...), then `Singles`
+// pairs on their own; each substitution is copied into a value of its own, so that the compiler
+// knows it is not the image.
+template <size_t Couples, size_t Singles>
+int64_t substitute_blocks_grouped(char *cells, int64_t limit, const Substitutions &subs) {
+    return [&]<size_t... C, size_t... S>(std::index_sequence<C...>, std::index_sequence<S...>) {
+        return substitute_blocks_each(
+            cells, limit,
+            VectorSubstitution<2>{{attribute_vector(subs.pair[2 * C].attribute),
+                                   attribute_vector(subs.pair[2 * C + 1].attribute)},
+                                  attribute_vector(subs.pair[2 * C].flip)}...,
+            VectorSubstitution<1>{{attribute_vector(subs.pair[2 * Couples + S].attribute)},
+                                  attribute_vector(subs.pair[2 * Couples + S].flip)}...);
+    }
+    (std::make_index_sequence<Couples>(), std::make_index_sequence<Singles>());
 }
 [[maybe_unused]] int64_t substitute_blocks_compared(char *cells, int64_t limit,
                                                     const Substitutions &subs, size_t kept) {
+    // The pairs reordered, couples with a shared flip first: at most one pair of the image's
+    // matches each attribute, so the order does not count.
+    Substitutions grouped{};
+    bool taken[substitution_pairs] = {};
+    size_t couples = 0, next = 0;
+    for (size_t i = 0; i < kept && i < substitution_pairs; ++i) {
+        if (taken[i]) continue;
+        for (size_t j = i + 1; j < kept && j < substitution_pairs; ++j)
+            if (!taken[j] && subs.pair[j].flip == subs.pair[i].flip) {
+                taken[i] = taken[j] = true;
+                grouped.pair[next++] = subs.pair[i];
+                grouped.pair[next++] = subs.pair[j];
+                ++couples;
+                break;
+            }
+    }
+    for (size_t i = 0; i < kept && i < substitution_pairs; ++i)
+        if (!taken[i]) grouped.pair[next++] = subs.pair[i];
+    const size_t singles = next - 2 * couples;
+
     using Form = int64_t (*)(char *, int64_t, const Substitutions &);
-    static constexpr Form first[] = {substitute_blocks_first<0>, substitute_blocks_first<1>,
-                                     substitute_blocks_first<2>, substitute_blocks_first<3>,
-                                     substitute_blocks_first<4>, substitute_blocks_first<5>,
-                                     substitute_blocks_first<6>};
-    return first[kept](cells, limit, subs);
+    static constexpr Form forms[4][7] = {
+        {substitute_blocks_grouped<0, 0>, substitute_blocks_grouped<0, 1>,
+         substitute_blocks_grouped<0, 2>, substitute_blocks_grouped<0, 3>,
+         substitute_blocks_grouped<0, 4>, substitute_blocks_grouped<0, 5>,
+         substitute_blocks_grouped<0, 6>},
+        {substitute_blocks_grouped<1, 0>, substitute_blocks_grouped<1, 1>,
+         substitute_blocks_grouped<1, 2>, substitute_blocks_grouped<1, 3>,
+         substitute_blocks_grouped<1, 4>},
+        {substitute_blocks_grouped<2, 0>, substitute_blocks_grouped<2, 1>,
+         substitute_blocks_grouped<2, 2>},
+        {substitute_blocks_grouped<3, 0>}};
+    return forms[couples][singles](cells, limit, grouped);
 }
 #endif
 
 #if MORV_SSSE3 && !MORV_AVX512
-// The SSSE3 and AVX2 forms look each byte's pair up by four of its bits, (byte >> shift) & 15, in
-// one or two tables of 16 slots: the byte the slot's pair matches, and its flip. The pairs are spread
-// over the tables so that no two in a table share a slot; a shift of 0 to 4 keeps the four bits
-// inside the byte. A slot no pair takes holds a byte whose own slot is another, so it matches no
-// byte. Pairs that share their foregrounds (the low 4 bits) differ in other bits, so a shift or
-// a second table nearly always parts them; where none does, the compares above do the work.
-struct NibbleTable {
+// The SSSE3 and AVX2 forms look each packed attribute's pair up by four bits made of it, in one
+// or two tables of 16 slots: the byte the slot's pair matches, and its flip. The four bits are
+// (byte >> shift) & 15, or, in a table of its own, (byte ^ byte >> shift) & 15, which mixes the
+// background's bits into the foreground's; a shift of at most 4 keeps them inside the byte, as
+// the kernels shift 16-bit numbers. The pairs are spread over the tables so that no two in a
+// table share a slot. A slot no pair takes holds a byte whose own slot is another, so it matches
+// no byte. Pairs that share their foregrounds (the low 4 bits), as those of swapped attributes
+// often do, differ in other bits, so a shift, a mixed slot or a second table nearly always parts
+// them; where none does, the compares above do the work. The tables are made as 64-bit words,
+// eight slots each, and go into registers from there.
+struct SlotKind {
     int shift;
-    uint8_t byte[16], flip[16];
+    bool mixed;  // the shifted byte xor-ed with the byte itself
+};
+constexpr unsigned slot_of(uint8_t byte, SlotKind kind) {
+    return ((byte >> kind.shift) ^ (kind.mixed ? byte : 0)) & 0x0Fu;
+}
+// The kinds a single table tries, in order: the plain shifts, then the mixed ones.
+constexpr size_t kind_count = 9;
+constexpr SlotKind single_kinds[kind_count] = {{0, false}, {1, false}, {2, false},
+                                               {3, false}, {4, false}, {1, true},
+                                               {2, true},  {3, true},  {4, true}};
+constexpr size_t plain_kinds = 5;  // the first five, which a second table tries too
+
+// For each kind, the bytes of the slots no pair takes as two words: for slot s the smallest
+// byte whose slot is s ^ 1. Plain arrays, as everything a form's unit calls.
+struct FreeSlots {
+    uint64_t words[kind_count][2];
+};
+constexpr FreeSlots free_slots = [] {
+    FreeSlots free{};
+    for (size_t k = 0; k < kind_count; ++k)
+        for (unsigned slot = 0; slot < 16; ++slot) {
+            unsigned byte = 0;
+            while (slot_of(static_cast<uint8_t>(byte), single_kinds[k]) != (slot ^ 1)) ++byte;
+            free.words[k][slot / 8] |= uint64_t{byte} << 8 * (slot % 8);
+        }
+    return free;
+}();
+static_assert([] {
+    for (size_t k = 0; k < kind_count; ++k)
+        for (unsigned slot = 0; slot < 16; ++slot) {
+            const auto byte = static_cast<uint8_t>(free_slots.words[k][slot / 8] >> 8 * (slot % 8));
+            if (slot_of(byte, single_kinds[k]) == slot) return false;
+        }
+    return true;
+}());
+
+struct NibbleTable {
+    SlotKind kind;
+    uint64_t byte[2], flip[2];  // slots 0 to 7, 8 to 15
 };
 struct NibbleTables {
     NibbleTable table[2];
     size_t count;  // 1 or 2
 };
 
-constexpr size_t slot_of(uint8_t byte, int shift) { return (byte >> shift) & 0x0F; }
-
-void clear(NibbleTable *t, int shift) {
-    t->shift = shift;
-    for (size_t slot = 0; slot < 16; ++slot) {
-        t->byte[slot] = static_cast<uint8_t>((slot ^ 1) << shift);
-        t->flip[slot] = 0;
-    }
-}
-
-// Each pair into the first table whose slot for it is free, in up to `count` tables with the
-// given shifts; false when a pair finds no free slot.
-bool spread(const Substitutions &subs, size_t kept, int first_shift, int second_shift, size_t count,
-            NibbleTables *tables) {
-    const int shifts[2] = {first_shift, second_shift};
-    bool taken[2][16] = {};
-    tables->count = count;
-    for (size_t t = 0; t < count; ++t) clear(&tables->table[t], shifts[t]);
+// Which of `count` tables, with the given kinds (indexes into single_kinds), each pair goes into:
+// the first whose slot for it is free. False when a pair finds none.
+bool spread(const uint8_t *bytes, size_t kept, const size_t *kinds, size_t count, uint8_t *table) {
+    unsigned taken[2] = {};
     for (size_t i = 0; i < kept; ++i) {
-        const auto byte = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
-        bool placed = false;
-        for (size_t t = 0; t < count && !placed; ++t) {
-            const size_t slot = slot_of(byte, shifts[t]);
-            if (taken[t][slot]) continue;
-            taken[t][slot] = placed = true;
-            tables->table[t].byte[slot] = byte;
-            tables->table[t].flip[slot] =
-                static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
+        size_t t = 0;
+        for (; t < count; ++t) {
+            const unsigned bit = 1u << slot_of(bytes[i], single_kinds[kinds[t]]);
+            if ((taken[t] & bit) == 0) {
+                taken[t] |= bit;
+                break;
+            }
         }
-        if (!placed) return false;
+        if (t == count) return false;
+        table[i] = static_cast<uint8_t>(t);
     }
     return true;
 }
 
 bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
-    for (int shift = 0; shift <= 4; ++shift)
-        if (spread(subs, kept, shift, 0, 1, tables)) return true;
-    for (int first = 0; first <= 4; ++first)
-        for (int second = 0; second <= 4; ++second)
-            if (spread(subs, kept, first, second, 2, tables)) return true;
-    return false;
+    uint8_t bytes[substitution_pairs], flips[substitution_pairs], table[substitution_pairs];
+    if (kept > substitution_pairs) return false;
+    for (size_t i = 0; i < kept; ++i) {
+        bytes[i] = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
+        flips[i] = static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
+    }
+    size_t kinds[2] = {0, 0};
+    const auto found = [&] {
+        for (kinds[0] = 0; kinds[0] < kind_count; ++kinds[0])
+            if (spread(bytes, kept, kinds, 1, table)) return size_t{1};
+        for (kinds[0] = 0; kinds[0] < plain_kinds; ++kinds[0])
+            for (kinds[1] = 0; kinds[1] < plain_kinds; ++kinds[1])
+                if (spread(bytes, kept, kinds, 2, table)) return size_t{2};
+        return size_t{0};
+    }();
+    if (found == 0) return false;
+    tables->count = found;
+    for (size_t t = 0; t < found; ++t) {
+        NibbleTable &nt = tables->table[t];
+        nt.kind = single_kinds[kinds[t]];
+        for (size_t w = 0; w < 2; ++w) {
+            nt.byte[w] = free_slots.words[kinds[t]][w];
+            nt.flip[w] = 0;
+        }
+    }
+    for (size_t i = 0; i < kept; ++i) {
+        NibbleTable &nt = tables->table[table[i]];
+        const unsigned slot = slot_of(bytes[i], nt.kind);
+        const unsigned at = 8 * (slot % 8);
+        uint64_t &byte = nt.byte[slot / 8];
+        byte = (byte & ~(uint64_t{0xFF} << at)) | uint64_t{bytes[i]} << at;
+        nt.flip[slot / 8] |= uint64_t{flips[i]} << at;
+    }
+    return true;
 }
 
 struct VectorNibbleTable {
@@ -165,29 +268,55 @@ struct VectorNibbleTable {
     int shift;
 };
 VectorNibbleTable vector_table(const NibbleTable &t) {
-    return {table_of(t.byte), table_of(t.flip), t.shift};
+    return {table_of_words(t.byte[0], t.byte[1]), table_of_words(t.flip[0], t.flip[1]),
+            t.kind.shift};
 }
-// The flip of each byte of v that its slot's pair matches, 0 elsewhere.
-MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector v) {
-    const Vector slot = and_of(shift_cells_right(v, t.shift), low_bits);
-    const Vector match = equal_bytes(v, shuffle_bytes(t.byte, slot));
+// How a kernel makes its slots: from the bytes as they are (every table's shift 0), shifted, or
+// shifted and mixed (one table).
+enum class Slots { unshifted, shifted, mixed };
+// The flip of each packed attribute that its slot's pair matches, 0 elsewhere.
+// The flip of each packed attribute that its slot's pair matches, 0 elsewhere. Shift is the
+// tables' shift where it is known when compiled (one table), -1 where it is not.
+template <Slots How, int Shift>
+MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector a) {
+    Vector bits = a;
+    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(a);
+    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(a, t.shift);
+    if constexpr (How == Slots::mixed) bits = xor_of(bits, a);
+    const Vector slot = and_of(bits, low_bits);
+    const Vector match = equal_bytes(a, shuffle_bytes(t.byte, slot));
     return and_of(shuffle_bytes(t.flip, slot), match);
 }
-template <size_t Count>
+template <size_t Count, Slots How, int Shift>
 int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
     VectorNibbleTable t[Count];
     for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
     const Vector low_bits = bytes_of(0x0F);
-    const Vector attributes = cells_of(attribute_bits);
-    const auto substituted = [&](Vector v) {
-        Vector flip = nibble_flip(t[0], low_bits, v);
-        if constexpr (Count == 2) flip = or_of(flip, nibble_flip(t[1], low_bits, v));
-        return xor_of(v, and_of(flip, attributes));
-    };
-    return for_each_block_before_nul(cells, limit, [&](int64_t k, Vector low, Vector high) {
-        store_vector(cells + k, substituted(low));
-        store_vector(cells + k + vector_bytes, substituted(high));
+    return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high) {
+        const Vector attributes = second_bytes(low, high);
+        Vector flip = nibble_flip<How, Shift>(t[0], low_bits, attributes);
+        if constexpr (Count == 2)
+            flip = or_of(flip, nibble_flip<How, Shift>(t[1], low_bits, attributes));
+        store_vector(cells + k, xor_of(low, into_second_low(flip)));
+        store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
     });
+}
+// One table's kernel by its kind, the shift an immediate; two tables' with the shifts in a
+// register where either has one.
+int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables &tables) {
+    using Form = int64_t (*)(char *, int64_t, const NibbleTables &);
+    static constexpr Form plain[5] = {
+        substitute_nibbles<1, Slots::unshifted, 0>, substitute_nibbles<1, Slots::shifted, 1>,
+        substitute_nibbles<1, Slots::shifted, 2>, substitute_nibbles<1, Slots::shifted, 3>,
+        substitute_nibbles<1, Slots::shifted, 4>};
+    static constexpr Form mixed[5] = {
+        nullptr, substitute_nibbles<1, Slots::mixed, 1>, substitute_nibbles<1, Slots::mixed, 2>,
+        substitute_nibbles<1, Slots::mixed, 3>, substitute_nibbles<1, Slots::mixed, 4>};
+    const SlotKind first = tables.table[0].kind;
+    if (tables.count == 1) return (first.mixed ? mixed : plain)[first.shift](cells, limit, tables);
+    const bool shifted = first.shift != 0 || tables.table[1].kind.shift != 0;
+    return shifted ? substitute_nibbles<2, Slots::shifted, -1>(cells, limit, tables)
+                   : substitute_nibbles<2, Slots::unshifted, 0>(cells, limit, tables);
 }
 #endif
 
@@ -217,7 +346,7 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
 }
 #endif
 
-// The table's form where there is one, else the AVX2 nibble tables where the pairs fit them,
+// The table's form where there is one, else the nibble tables where the pairs fit them,
 // else the compares.
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
@@ -225,13 +354,10 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 #if MORV_AVX512
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
-    // 128-bit compares beat the tables up to three pairs (bench/README.md): the SSSE3 form
-    // takes the tables only for more.
     NibbleTables tables;
-    if ((!MORV_AVX2 && kept <= 3) || !nibble_tables(subs, kept, &tables))
+    if (!nibble_tables(subs, kept, &tables))
         return substitute_blocks_compared(cells, limit, subs, kept);
-    return tables.count == 1 ? substitute_nibbles<1>(cells, limit, tables)
-                             : substitute_nibbles<2>(cells, limit, tables);
+    return substitute_nibble_tables(cells, limit, tables);
 #elif MORV_SCREEN_BLOCKS
     return substitute_blocks_compared(cells, limit, subs, kept);
 #else

@@ -249,6 +249,56 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
     use_isa(widest);
 }
 
+// SSWITCH's kernels choose among compares, shared flips and look-up tables of several kinds by
+// the pairs given. Generated pairs over images long enough for every way through the blocks:
+// from values drawn from a few attributes the image holds (so that pairs share foregrounds,
+// backgrounds and flips), given as their numbers or, for 0x80 to 0xFF, as signed bytes,
+// repeated, naming NUL or no byte; to values anything; NULs in some images.
+TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionSet) {
+    using namespace morv;
+    const Isa widest = current_isa();
+    const morv_routine_fn fast = morv::find_routine("SSWITCH")->fn;
+    const morv_routine_fn reference = morv::screen_reference::find("SSWITCH");
+    for (Isa isa : supported_isas()) {
+        SCOPED_TRACE(isa_name(isa));
+        use_isa(isa);
+        std::mt19937 rng(77);
+        for (int round = 0; round < 20000; ++round) {
+            std::array<uint8_t, 8> pool{};
+            for (uint8_t &b : pool) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 0x80);
+            const size_t length = rng() % 700;
+            std::string image(length, ' ');
+            for (size_t i = 0; i < length; ++i)
+                image[i] = static_cast<char>(
+                    i % 2 == 1 && rng() % 8 != 0 ? pool[rng() % pool.size()] : 1 + rng() % 255);
+            if (length > 0 && rng() % 3 == 0) image[rng() % length] = '\0';
+            std::vector<int64_t> numbers;
+            for (size_t pair = 0; pair < 6; ++pair) {
+                const uint8_t byte = pool[rng() % pool.size()];
+                const unsigned how = rng() % 16;
+                int64_t from = byte;
+                if (how == 0) from = 0;
+                if (how == 1) from = 256 + byte;  // names no byte
+                if (how < 6 && byte >= 0x80) from = static_cast<int8_t>(byte);
+                const uint8_t other = pool[rng() % pool.size()];
+                numbers.push_back(from);
+                numbers.push_back(rng() % 3 == 0 ? static_cast<int64_t>(rng() % 512) - 256 : other);
+            }
+            SCOPED_TRACE("round " + std::to_string(round));
+            Value got = Value::character(image), expected = got;
+            const auto call = [&](morv_routine_fn fn, Value &variable) {
+                std::vector<morv::Argument> args = {morv::ref(variable)};
+                for (int64_t n : numbers) args.emplace_back(Value::numeric(static_cast<double>(n)));
+                morv::call(fn, args);
+            };
+            call(fast, got);
+            call(reference, expected);
+            ASSERT_EQ(got, expected);
+        }
+    }
+    use_isa(widest);
+}
+
 // The box-drawing characters of code page 437 by their Unicode names (less "BOX DRAWINGS "): a
 // statement of their strokes written apart from the library's table and the reference's sets.
 struct NamedBox {
@@ -371,9 +421,10 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
         std::mt19937 rng(seed);
         std::string s(length, ' ');
         // The attributes that the SSWITCH cases below name among them.
-        constexpr std::array<uint8_t, 20> attributes = {0x1E, 0x70, 0x4F, 0x8F, 0x1F, 0x17, 0x07,
-                                                        0x3E, 0x4E, 0x42, 0x7F, 0xC3, 0x74, 0x79,
-                                                        0x01, 0x10, 0x11, 0x90, 0x91, 0x18};
+        constexpr std::array<uint8_t, 32> attributes = {
+            0x1E, 0x70, 0x4F, 0x8F, 0x1F, 0x17, 0x07, 0x3E, 0x4E, 0x42, 0x7F,
+            0xC3, 0x74, 0x79, 0x01, 0x10, 0x11, 0x90, 0x91, 0x18, 0xE8, 0x57,
+            0xAF, 0xEB, 0xEE, 0x08, 0xDE, 0x99, 0x1B, 0x9F, 0x2E, 0x04};
         for (size_t i = 0; i < length; ++i)
             s[i] = static_cast<char>(i % 2 == 1 ? attributes[rng() % attributes.size()]
                                                 : 1 + rng() % 255);
@@ -386,6 +437,10 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     std::vector<Shape> shapes;
     for (int64_t nul = 0; nul < 100; ++nul) shapes.push_back({130, nul});
     for (size_t length = 0; length < 100; ++length) shapes.push_back({length, -1});
+    // Blocks taken 128 bytes a test: a NUL in each of the second span's vectors, and lengths
+    // that leave each count of blocks and bytes after the last span.
+    for (int64_t nul = 128; nul < 300; nul += 5) shapes.push_back({300, nul});
+    for (size_t length = 250; length < 400; length += 3) shapes.push_back({length, -1});
     shapes.push_back({4000, 3999});
     shapes.push_back({4001, -1});
     for (Isa isa : supported_isas()) {
@@ -416,13 +471,27 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x1F, 0x17, 0x17, 0x1F, 0x07, 0x70, 0x70, 0x07, 0x4E, 0x3E, 0x3E, 0x4E}},
-                // Six that no four bits part, but two tables do; six that two tables do not.
+                // Six that no four bits of the byte part, but mixed ones do; six that two tables
+                // do not.
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x42, 0x1F, 0x1F, 0x7F, 0x7F, 0xC3, 0xC3, 0x74, 0x74, 0x79, 0x79, 0x42}},
                 {"SSWITCH",
                  {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
                  {0, 0x01, 0x10, 0x10, 0x11, 0x11, 0x90, 0x90, 0x91, 0x91, 0x18, 0x18, 0x01}},
+                // Three pairs with one flip (0x03) and a swap's two: two couples share theirs,
+                // two pairs stay alone.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0x01, 0x02, 0x04, 0x07, 0x10, 0x13, 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E}},
+                // Six that only four bits mixed from the byte and the byte shifted by 3, or by 4,
+                // part in one table, blinking ones among them.
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0xE8, 0x57, 0x57, 0xE8, 0xAF, 0xEB, 0xEB, 0xAF, 0xEE, 0x08, 0x08, 0xEE}},
+                {"SSWITCH",
+                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 {0, 0xDE, 0x99, 0x99, 0xAF, 0xAF, 0x90, 0x90, 0x1B, 0x1B, 0x9F, 0x9F, 0xDE}},
                 {"CA", {0, 1, -1, -1}, {0, 0, 0x1E, 0x4F}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, 3, 0, 0}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, -5, 0, 0}},
