@@ -76,6 +76,11 @@ MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) {
 MORV_ALWAYS_INLINE Vector add_bytes(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector sub_bytes(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector add_saturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
+MORV_ALWAYS_INLINE Vector sub_saturated(Vector a, Vector b) { return _mm256_subs_epu8(a, b); }
+// Each byte's top bit, byte i's as bit i.
+MORV_ALWAYS_INLINE uint32_t top_bits(Vector v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(v));
+}
 MORV_ALWAYS_INLINE Vector shuffle_bytes(Vector table, Vector slots) {
     return _mm256_shuffle_epi8(table, slots);
 }
@@ -122,6 +127,10 @@ MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) {
 MORV_ALWAYS_INLINE Vector add_bytes(Vector a, Vector b) { return _mm_add_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector sub_bytes(Vector a, Vector b) { return _mm_sub_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector add_saturated(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
+MORV_ALWAYS_INLINE Vector sub_saturated(Vector a, Vector b) { return _mm_subs_epu8(a, b); }
+MORV_ALWAYS_INLINE uint32_t top_bits(Vector v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(v));
+}
 #if MORV_SSSE3
 MORV_ALWAYS_INLINE Vector shuffle_bytes(Vector table, Vector slots) {
     return _mm_shuffle_epi8(table, slots);
