@@ -5,6 +5,7 @@
 // against the form/ rows of screen_bench.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -94,8 +95,18 @@ void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Isa
 // from a copy, since BU leaves none to convert in the image it has been called on (the rows
 // above time it on those). restore/<bytes> times the copy alone, in the same loop.
 void single_lines_fresh(benchmark::State &state, int64_t bytes, const Kernels *forms) {
+    // The jobs' images turned by a few cells each, so many of them that branch prediction
+    // cannot learn them (BU's SSE2 form branches on what it finds) while the copies stay in L2
+    // at 4 000 bytes.
+    const size_t turns = bytes <= 4000 ? 8 : 1;
     std::vector<std::string> made, images;
-    for (const auto &job : jobs("BU", bytes)) made.push_back(job.strings[0]);
+    for (const auto &job : jobs("BU", bytes))
+        for (size_t t = 0; t < turns; ++t) {
+            std::string image = job.strings[0];
+            std::rotate(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(74 * t),
+                        image.end());
+            made.push_back(image);
+        }
     images = made;
     size_t next = 0;
     for (auto _ : state) {

@@ -319,7 +319,7 @@ constexpr uint8_t double_bar = 0xBA;  // ║
 static_assert(single_delta_of(nine_above) == 0xF7 && single_delta_of(nine_above + 4) == 0xF7 &&
               single_delta_of(double_bar) == 0xF9);
 
-MORV_ALWAYS_INLINE int lowest_bit(uint32_t mask) {
+MORV_ALWAYS_INLINE int lowest_changed_cell(uint32_t mask) {
 #if defined(_MSC_VER) && !defined(__clang__)
     unsigned long at;
     _BitScanForward(&at, mask);
@@ -352,7 +352,7 @@ void single_lines(char *cells, int64_t n) {
         add_to_characters(p, a, b, or_of(and_of(nine, minus_nine), and_of(seven, minus_seven)));
         // Bit i stands for cell i of the 16.
         for (changes &= ~top_bits(or_of(nine, seven)); changes != 0; changes &= changes - 1) {
-            char *const cell = p + 2 * lowest_bit(changes);
+            char *const cell = p + 2 * lowest_changed_cell(changes);
             *cell = static_cast<char>(lookup.byte[static_cast<uint8_t>(*cell)]);
         }
     }
