@@ -52,6 +52,8 @@ MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm256_xor_si256(a
 MORV_ALWAYS_INLINE Vector min_bytes(Vector a, Vector b) { return _mm256_min_epu8(a, b); }
 // Each cell's first byte moved to its second, 0 in its first.
 MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm256_slli_epi16(v, 8); }
+// Each cell's second byte moved to its first, 0 in its second.
+MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm256_srli_epi16(v, 8); }
 // Whether a or b holds a 0 byte: the smaller of each pair of bytes is 0 where either is.
 MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) !=
@@ -115,6 +117,7 @@ MORV_ALWAYS_INLINE Vector and_of(Vector a, Vector b) { return _mm_and_si128(a, b
 MORV_ALWAYS_INLINE Vector or_of(Vector a, Vector b) { return _mm_or_si128(a, b); }
 MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm_xor_si128(a, b); }
 MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm_slli_epi16(v, 8); }
+MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm_srli_epi16(v, 8); }
 MORV_ALWAYS_INLINE Vector min_bytes(Vector a, Vector b) { return _mm_min_epu8(a, b); }
 MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;

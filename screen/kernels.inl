@@ -274,17 +274,15 @@ MORV_ALWAYS_INLINE Vector bytes_within(Vector v, Vector first, Vector count_less
     return equal_bytes(sub_saturated(sub_bytes(v, first), count_less_one), zero_vector());
 }
 
-// The two vectors' character bytes packed into one, and deltas of those characters added back
-// into them; the attribute bytes are left as they are. Packing and unpacking both work within
-// each 128-bit lane, so the one undoes the other.
-MORV_ALWAYS_INLINE Vector packed_characters(Vector a, Vector b) {
-    const Vector characters = cells_of(character_bits);
-    return pack_low_bytes(and_of(a, characters), and_of(b, characters));
+// The character bytes of two vectors of cells in one: a's in the first byte of each cell, b's in
+// the second. Deltas of those characters, in the same places, added back into them; the
+// attribute bytes are left as they are. Masks and shifts within each cell, no shuffle.
+MORV_ALWAYS_INLINE Vector paired_characters(Vector a, Vector b) {
+    return or_of(and_of(a, cells_of(character_bits)), first_to_second(b));
 }
 MORV_ALWAYS_INLINE void add_to_characters(char *p, Vector a, Vector b, Vector delta) {
-    const Vector zero = zero_vector();
-    store_vector(p, add_bytes(a, unpack_low(delta, zero)));
-    store_vector(p + vector_bytes, add_bytes(b, unpack_high(delta, zero)));
+    store_vector(p, add_bytes(a, and_of(delta, cells_of(character_bits))));
+    store_vector(p + vector_bytes, add_bytes(b, second_to_first(delta)));
 }
 #endif
 
@@ -343,16 +341,18 @@ void single_lines(char *cells, int64_t n) {
     for (; k + 2 * vector_bytes <= bytes; k += 2 * vector_bytes) {
         char *const p = cells + k;
         const Vector a = load_vector(p), b = load_vector(p + vector_bytes);
-        const Vector c = packed_characters(a, b);
+        const Vector c = paired_characters(a, b);
         uint32_t changes = top_bits(
             or_of(bytes_within(c, first, first_count), bytes_within(c, second, second_count)));
         if (changes == 0) continue;
         const Vector nine = bytes_within(c, nines, nines_count);
         const Vector seven = equal_bytes(c, bar);
         add_to_characters(p, a, b, or_of(and_of(nine, minus_nine), and_of(seven, minus_seven)));
-        // Bit i stands for cell i of the 16.
+        // Bit 2j stands for cell j of a, bit 2j + 1 for cell j of b: a byte's offset from p
+        // is its bit's number, and a vector more for b.
         for (changes &= ~top_bits(or_of(nine, seven)); changes != 0; changes &= changes - 1) {
-            char *const cell = p + 2 * lowest_changed_cell(changes);
+            const int bit = lowest_changed_cell(changes);
+            char *const cell = p + bit + (bit & 1) * (vector_bytes - 1);
             *cell = static_cast<char>(lookup.byte[static_cast<uint8_t>(*cell)]);
         }
     }
@@ -403,7 +403,7 @@ MORV_ALWAYS_INLINE Vector single_delta(const SingleVectors &t, Vector codes) {
                   shuffle_bytes(t.first, first));
 }
 
-// BU two vectors a step, their character bytes packed into one so that the lookups run once for
+// BU two vectors a step, their character bytes paired into one so that the lookups run once for
 // a vector's worth of cells. The conversion of a converted cell changes nothing, so the last
 // step may overlap the one before it: it ends at the image's end, within its bytes. An image of
 // fewer bytes than two vectors is done one vector a step, its attribute bytes' deltas masked
@@ -418,7 +418,7 @@ void single_lines_shuffled(char *cells, int64_t n) {
     const int64_t bytes = 2 * n;
     const auto pair = [&t](char *p) {
         const Vector a = load_vector(p), b = load_vector(p + vector_bytes);
-        add_to_characters(p, a, b, single_delta(t, packed_characters(a, b)));
+        add_to_characters(p, a, b, single_delta(t, paired_characters(a, b)));
     };
     if (bytes >= 2 * vector_bytes) {
         int64_t k = 0;
