@@ -329,6 +329,7 @@ MORV_ALWAYS_INLINE int lowest_changed_cell(uint32_t mask) {
 
 void single_lines(char *cells, int64_t n) {
     const ByteTable &lookup = single_lookup;
+    // The changing codes, 0xB5 to 0xBE and 0xC6 to 0xD8: each run as its first and count less one.
     const Vector first = bytes_of(first_single_change), first_count = bytes_of(0xBE - 0xB5);
     const Vector second = bytes_of(second_single_changes),
                  second_count = bytes_of(last_single_change - second_single_changes);
