@@ -1,9 +1,11 @@
 // The screen kernels alone (screen/kernels.h), each form of each called directly on the
 // benchmark's images with the bounds its routine would give it, beside memcpy of the same size:
-// kernel/<ROUTINE>/<bytes>/<form>. What a call through a host adds shows against the form/ rows
-// of screen_bench.
+// kernel/<ROUTINE>/<bytes>/<form>, and BU on images that still hold double lines,
+// kernel/BU-fresh/<bytes>/<form> beside restore/<bytes>. What a call through a host adds shows
+// against the form/ rows of screen_bench.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -96,6 +98,34 @@ void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Isa
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// BU on images as they are made, with their double lines: each call's image is first restored
+// from a copy, since BU leaves none to convert in the image it has been called on (the rows
+// above time it on those). restore/<bytes> times the copy alone, in the same loop.
+void single_lines_fresh(benchmark::State &state, int64_t bytes, const Kernels *forms) {
+    // The jobs' images turned by a few cells each, so many of them that branch prediction
+    // cannot learn them (BU's SSE2 form branches on what it finds) while the copies stay in L2
+    // at 4 000 bytes.
+    const size_t turns = bytes <= 4000 ? 8 : 1;
+    std::vector<std::string> made, images;
+    for (const auto &job : jobs("BU", bytes))
+        for (size_t t = 0; t < turns; ++t) {
+            std::string image = job.strings[0];
+            std::rotate(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(74 * t),
+                        image.end());
+            made.push_back(image);
+        }
+    images = made;
+    size_t next = 0;
+    for (auto _ : state) {
+        std::memcpy(images[next].data(), made[next].data(), static_cast<size_t>(bytes));
+        if (forms != nullptr) forms->single_lines(images[next].data(), bytes / 2);
+        benchmark::DoNotOptimize(images[next].data());
+        benchmark::ClobberMemory();
+        if (++next == images.size()) next = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 const bool registered = [] {
     for (int64_t bytes : {int64_t{4000}, int64_t{32000}}) {
         const std::string size = std::to_string(bytes);
@@ -108,6 +138,13 @@ const bool registered = [] {
                         ("kernel/" + std::string(name) + "/" + size + "/" + morv::isa_name(isa))
                             .c_str(),
                         kernel, run, bytes, isa);
+        benchmark::RegisterBenchmark(("restore/" + size).c_str(), single_lines_fresh, bytes,
+                                     nullptr);
+        for (morv::Isa isa : morv::supported_isas())
+            if (form_kernels(isa) != nullptr)
+                benchmark::RegisterBenchmark(
+                    ("kernel/BU-fresh/" + size + "/" + morv::isa_name(isa)).c_str(),
+                    single_lines_fresh, bytes, form_kernels(isa));
     }
     return true;
 }();

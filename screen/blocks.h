@@ -52,6 +52,8 @@ MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm256_xor_si256(a
 MORV_ALWAYS_INLINE Vector min_bytes(Vector a, Vector b) { return _mm256_min_epu8(a, b); }
 // Each cell's first byte moved to its second, 0 in its first.
 MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm256_slli_epi16(v, 8); }
+// Each cell's second byte moved to its first, 0 in its second.
+MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm256_srli_epi16(v, 8); }
 // Whether a or b holds a 0 byte: the smaller of each pair of bytes is 0 where either is.
 MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), _mm256_setzero_si256())) !=
@@ -76,6 +78,11 @@ MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) {
 MORV_ALWAYS_INLINE Vector add_bytes(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector sub_bytes(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector add_saturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
+MORV_ALWAYS_INLINE Vector sub_saturated(Vector a, Vector b) { return _mm256_subs_epu8(a, b); }
+// Each byte's top bit, byte i's as bit i.
+MORV_ALWAYS_INLINE uint32_t top_bits(Vector v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(v));
+}
 MORV_ALWAYS_INLINE Vector shuffle_bytes(Vector table, Vector slots) {
     return _mm256_shuffle_epi8(table, slots);
 }
@@ -122,6 +129,7 @@ MORV_ALWAYS_INLINE Vector and_of(Vector a, Vector b) { return _mm_and_si128(a, b
 MORV_ALWAYS_INLINE Vector or_of(Vector a, Vector b) { return _mm_or_si128(a, b); }
 MORV_ALWAYS_INLINE Vector xor_of(Vector a, Vector b) { return _mm_xor_si128(a, b); }
 MORV_ALWAYS_INLINE Vector first_to_second(Vector v) { return _mm_slli_epi16(v, 8); }
+MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm_srli_epi16(v, 8); }
 MORV_ALWAYS_INLINE Vector min_bytes(Vector a, Vector b) { return _mm_min_epu8(a, b); }
 MORV_ALWAYS_INLINE bool holds_zero(Vector a, Vector b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), _mm_setzero_si128())) != 0;
@@ -134,6 +142,10 @@ MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) {
 MORV_ALWAYS_INLINE Vector add_bytes(Vector a, Vector b) { return _mm_add_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector sub_bytes(Vector a, Vector b) { return _mm_sub_epi8(a, b); }
 MORV_ALWAYS_INLINE Vector add_saturated(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
+MORV_ALWAYS_INLINE Vector sub_saturated(Vector a, Vector b) { return _mm_subs_epu8(a, b); }
+MORV_ALWAYS_INLINE uint32_t top_bits(Vector v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(v));
+}
 #if MORV_SSSE3
 MORV_ALWAYS_INLINE Vector shuffle_bytes(Vector table, Vector slots) {
     return _mm_shuffle_epi8(table, slots);

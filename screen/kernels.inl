@@ -394,64 +394,174 @@ void single_lines_portable(char *cells, int64_t n) {
     }
 }
 
-#if MORV_SSSE3
-// The conversion of BU as an addition to each code from 0xB3 on (mod 256): 0 for single lines
-// and for the codes past the box-drawing range, up to the end of three blocks of 16.
-struct SingleDeltas {
-    uint8_t delta[48];
-};
-constexpr SingleDeltas single_deltas = [] {
-    SingleDeltas deltas{};
-    for (size_t i = 0; i < 48; ++i)
-        deltas.delta[i] = static_cast<uint8_t>(single_lookup.byte[(first_box_code + i) & 0xFF] -
-                                               (first_box_code + i));
-    return deltas;
-}();
-static_assert(box_codes <= 48 && single_deltas.delta[47] == 0);
-
-// The deltas of a vector of character codes, each looked up in three tables of 16 by its
-// distance from 0xB3. A distance pushed to 0x80 or above (saturating) selects 0, so each table
-// answers only for its own 16 codes.
-struct SingleTables {
-    Vector low, middle, high, first, sixteen, select;
-};
-MORV_ALWAYS_INLINE Vector single_delta(const SingleTables &t, Vector codes) {
-    Vector distance = sub_bytes(codes, t.first);
-    Vector delta = shuffle_bytes(t.low, add_saturated(distance, t.select));
-    distance = sub_bytes(distance, t.sixteen);
-    delta = or_of(delta, shuffle_bytes(t.middle, add_saturated(distance, t.select)));
-    distance = sub_bytes(distance, t.sixteen);
-    return or_of(delta, shuffle_bytes(t.high, add_saturated(distance, t.select)));
+#if MORV_SCREEN_BLOCKS
+// The bytes of v from `first` to first + count - 1: 0xFF in those, 0 elsewhere.
+MORV_ALWAYS_INLINE Vector bytes_within(Vector v, Vector first, Vector count_less_one) {
+    return equal_bytes(sub_saturated(sub_bytes(v, first), count_less_one), zero_vector());
 }
 
-// BU two vectors at a time: their character bytes packed into one, so the lookups run once for
-// a vector's worth of cells, and the deltas unpacked back into the character bytes. Packing and
-// unpacking both work within each 128-bit lane, so the one undoes the other. Then one vector
-// with the attribute bytes' deltas masked away, then cell by cell.
-void single_lines_shuffled(char *cells, int64_t n) {
-    const SingleTables tables = {table_of(single_deltas.delta),
-                                 table_of(single_deltas.delta + 16),
-                                 table_of(single_deltas.delta + 32),
-                                 bytes_of(first_box_code),
-                                 bytes_of(16),
-                                 bytes_of(0x70)};
-    const Vector characters = cells_of(character_bits);
-    const Vector zero = zero_vector();
+// The character bytes of two vectors of cells in one: a's in the first byte of each cell, b's in
+// the second. Deltas of those characters, in the same places, added back into them; the
+// attribute bytes are left as they are. Masks and shifts within each cell, no shuffle.
+MORV_ALWAYS_INLINE Vector paired_characters(Vector a, Vector b) {
+    return or_of(and_of(a, cells_of(character_bits)), first_to_second(b));
+}
+MORV_ALWAYS_INLINE void add_to_characters(char *p, Vector a, Vector b, Vector delta) {
+    store_vector(p, add_bytes(a, and_of(delta, cells_of(character_bits))));
+    store_vector(p + vector_bytes, add_bytes(b, second_to_first(delta)));
+}
+#endif
+
+// The first code BU changes, and the conversion as an addition to each code (mod 256).
+constexpr uint8_t first_single_change = 0xB5;
+constexpr uint8_t single_delta_of(unsigned code) {
+    return static_cast<uint8_t>(single_lookup.byte[code & 0xFF] - code);
+}
+
+#if MORV_SCREEN_BLOCKS && !MORV_SSSE3
+// BU with SSE2 alone, which has no byte shuffle: a lookup of 16 codes costs more in vector
+// compares than the scalar loop, and the scalar loop is held to about a cell a cycle by its
+// three memory operations (a load, a table load, a store). So 16 cells at a time are tested in
+// vectors for a code that changes at all; a group with none is left unwritten, one with some
+// has the commonest doubles (═ and its neighbours ╩ ╦ ╠ ╬, all 9 above their single lines, and ║)
+// converted in the vectors, and only its other changes looked up cell by cell.
+constexpr uint8_t last_single_change = 0xD8;
+static_assert(single_lookup.byte[first_single_change - 1] == first_single_change - 1 &&
+              single_lookup.byte[last_single_change + 1] == last_single_change + 1);
+// The codes between the two runs of changing ones, 0xBF to 0xC5, are single lines.
+constexpr uint8_t second_single_changes = 0xC6;
+static_assert([] {
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool in_runs = (c >= first_single_change && c < 0xBF) ||
+                             (c >= second_single_changes && c <= last_single_change);
+        if ((single_lookup.byte[c] != c) != in_runs) return false;
+    }
+    return true;
+}());
+constexpr uint8_t nine_above = 0xCA;  // ╩ ╦ ╠ ═ ╬: 0xCA to 0xCE
+constexpr uint8_t double_bar = 0xBA;  // ║
+static_assert(single_delta_of(nine_above) == 0xF7 && single_delta_of(nine_above + 4) == 0xF7 &&
+              single_delta_of(double_bar) == 0xF9);
+
+MORV_ALWAYS_INLINE int lowest_changed_cell(uint32_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long at;
+    _BitScanForward(&at, mask);
+    return static_cast<int>(at);
+#else
+    return __builtin_ctz(mask);
+#endif
+}
+
+void single_lines(char *cells, int64_t n) {
+    const ByteTable &lookup = single_lookup;
+    // The changing codes, 0xB5 to 0xBE and 0xC6 to 0xD8: each run as its first and count less one.
+    const Vector first = bytes_of(first_single_change), first_count = bytes_of(0xBE - 0xB5);
+    const Vector second = bytes_of(second_single_changes),
+                 second_count = bytes_of(last_single_change - second_single_changes);
+    const Vector nines = bytes_of(nine_above), nines_count = bytes_of(4);
+    const Vector bar = bytes_of(double_bar);
+    const Vector minus_nine = bytes_of(single_delta_of(nine_above)),
+                 minus_seven = bytes_of(single_delta_of(double_bar));
     const int64_t bytes = 2 * n;
     int64_t k = 0;
     for (; k + 2 * vector_bytes <= bytes; k += 2 * vector_bytes) {
-        const Vector a = load_vector(cells + k);
-        const Vector b = load_vector(cells + k + vector_bytes);
-        const Vector delta =
-            single_delta(tables, pack_low_bytes(and_of(a, characters), and_of(b, characters)));
-        store_vector(cells + k, add_bytes(a, unpack_low(delta, zero)));
-        store_vector(cells + k + vector_bytes, add_bytes(b, unpack_high(delta, zero)));
-    }
-    for (; k + vector_bytes <= bytes; k += vector_bytes) {
-        const Vector v = load_vector(cells + k);
-        store_vector(cells + k, add_bytes(v, and_of(single_delta(tables, v), characters)));
+        char *const p = cells + k;
+        const Vector a = load_vector(p), b = load_vector(p + vector_bytes);
+        const Vector c = paired_characters(a, b);
+        uint32_t changes = top_bits(
+            or_of(bytes_within(c, first, first_count), bytes_within(c, second, second_count)));
+        if (changes == 0) continue;
+        const Vector nine = bytes_within(c, nines, nines_count);
+        const Vector seven = equal_bytes(c, bar);
+        add_to_characters(p, a, b, or_of(and_of(nine, minus_nine), and_of(seven, minus_seven)));
+        // Bit 2j stands for cell j of a, bit 2j + 1 for cell j of b: a byte's offset from p
+        // is its bit's number, and a vector more for b.
+        for (changes &= ~top_bits(or_of(nine, seven)); changes != 0; changes &= changes - 1) {
+            const int bit = lowest_changed_cell(changes);
+            char *const cell = p + bit + (bit & 1) * (vector_bytes - 1);
+            *cell = static_cast<char>(lookup.byte[static_cast<uint8_t>(*cell)]);
+        }
     }
     single_lines_portable(cells + k, n - k / 2);
+}
+#endif
+
+#if MORV_SSSE3
+// The conversion of BU as deltas in three tables of 16 by each code's distance from 0xB4 (a
+// single line, which every smaller code shares by a saturating subtraction): the codes 0xB4 to
+// 0xC3 in the first, 0xC4 to 0xD3, 0xD4 to 0xE3 (the last that changes is 0xD8). Each distance
+// is moved up by 0x50, 0x60 and 0x70 for the three tables, saturating: the byte shuffle gives 0
+// for an index of 0x80 or more, so the first table answers for the three blocks of codes, the
+// second for two and the third for one, and the codes from 0xE4 on for none. The tables hold
+// what their xor must be: the third block's deltas, the second's xor the third's, the first's
+// xor the second's. Nine operations for a vector of codes.
+struct SingleTables {
+    uint8_t all[16], first_two[16], first[16];
+};
+constexpr uint8_t single_base = first_single_change - 1;
+static_assert(single_delta_of(single_base) == 0);
+constexpr SingleTables single_tables = [] {
+    const auto delta = [](unsigned block, unsigned slot) {
+        return single_delta_of(single_base + 16 * block + slot);
+    };
+    SingleTables t{};
+    for (unsigned slot = 0; slot < 16; ++slot) {
+        t.all[slot] = delta(2, slot);
+        t.first_two[slot] = static_cast<uint8_t>(delta(1, slot) ^ delta(2, slot));
+        t.first[slot] = static_cast<uint8_t>(delta(0, slot) ^ delta(1, slot));
+    }
+    return t;
+}();
+static_assert([] {
+    for (unsigned c = single_base + 48; c < 256; ++c)
+        if (single_delta_of(c) != 0) return false;
+    return true;
+}());
+
+struct SingleVectors {
+    Vector all, first_two, first, base, up, block;
+};
+MORV_ALWAYS_INLINE Vector single_delta(const SingleVectors &t, Vector codes) {
+    const Vector all = add_saturated(sub_saturated(codes, t.base), t.up);
+    const Vector first_two = add_saturated(all, t.block);
+    const Vector first = add_saturated(first_two, t.block);
+    return xor_of(xor_of(shuffle_bytes(t.all, all), shuffle_bytes(t.first_two, first_two)),
+                  shuffle_bytes(t.first, first));
+}
+
+// BU two vectors a step, their character bytes paired into one so that the lookups run once for
+// a vector's worth of cells. The conversion of a converted cell changes nothing, so the last
+// step may overlap the one before it: it ends at the image's end, within its bytes. An image of
+// fewer bytes than two vectors is done one vector a step, its attribute bytes' deltas masked
+// away, the same way; one of fewer bytes than a vector cell by cell.
+void single_lines_shuffled(char *cells, int64_t n) {
+    const SingleVectors t = {table_of(single_tables.all),
+                             table_of(single_tables.first_two),
+                             table_of(single_tables.first),
+                             bytes_of(single_base),
+                             bytes_of(0x50),
+                             bytes_of(0x10)};
+    const int64_t bytes = 2 * n;
+    const auto pair = [&t](char *p) {
+        const Vector a = load_vector(p), b = load_vector(p + vector_bytes);
+        add_to_characters(p, a, b, single_delta(t, paired_characters(a, b)));
+    };
+    if (bytes >= 2 * vector_bytes) {
+        int64_t k = 0;
+        for (; k + 2 * vector_bytes <= bytes; k += 2 * vector_bytes) pair(cells + k);
+        if (k < bytes) pair(cells + bytes - 2 * vector_bytes);
+    } else if (bytes >= vector_bytes) {
+        const Vector characters = cells_of(character_bits);
+        const auto one = [&](char *p) {
+            const Vector v = load_vector(p);
+            store_vector(p, add_bytes(v, and_of(single_delta(t, v), characters)));
+        };
+        one(cells);
+        one(cells + bytes - vector_bytes);
+    } else {
+        single_lines_portable(cells, n);
+    }
 }
 #endif
 
@@ -474,7 +584,7 @@ void single_lines(char *cells, int64_t n) {
 }
 #elif MORV_SSSE3
 void single_lines(char *cells, int64_t n) { single_lines_shuffled(cells, n); }
-#else
+#elif !MORV_SCREEN_BLOCKS
 void single_lines(char *cells, int64_t n) { single_lines_portable(cells, n); }
 #endif
 

@@ -1,6 +1,7 @@
 // BT, SSWITCH, BU and ZSCRTEXT: one byte of every cell rewritten in place.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 #include <morv/runtime.h>
 
 #include "core/bytes.h"
+#include "core/isa.h"
+#include "screen/kernels.h"
 #include "tests/screen/box_images.h"
 
 namespace {
@@ -271,6 +274,60 @@ TEST(Bu, ConvertsTheCharactersBelowTheCount) {
     Value not_text = Value::logical(true);
     bu(not_text, 10);
     EXPECT_EQ(not_text, Value::logical(true));
+}
+
+// Each form's kernel over every count of cells up to 100 and a few long ones, so that its
+// vector steps, its overlapped last step and its cell-by-cell ends all run: the codes at the edges
+// of the changing runs and of the box-drawing range, NULs, attribute bytes that are changing codes,
+// and in guard bytes around the cells (═, a changing code) nothing written.
+TEST(Bu, EveryFormConvertsEveryCountOfCellsAndNothingElse) {
+    const std::string doubles = cp437(double_strokes), singles = cp437(their_singles);
+    std::array<char, 256> expected{};
+    for (int c = 0; c < 256; ++c) expected[static_cast<size_t>(c)] = static_cast<char>(c);
+    for (size_t i = 0; i < doubles.size(); ++i)
+        expected[static_cast<uint8_t>(doubles[i])] = singles[i];
+    constexpr uint8_t edges[] = {0x00, 0x41, 0xB2, 0xB3, 0xB4, 0xB5, 0xBA, 0xBE,
+                                 0xBF, 0xC4, 0xC5, 0xC6, 0xC9, 0xCA, 0xCD, 0xCE,
+                                 0xCF, 0xD8, 0xD9, 0xDA, 0xDB, 0xE3, 0xE4, 0xFF};
+    std::vector<int64_t> counts;
+    for (int64_t n = 0; n <= 100; ++n) counts.push_back(n);
+    counts.insert(counts.end(), {127, 128, 129, 2000, 2001, 16000 + 13});
+    constexpr size_t guard = 64;
+    std::mt19937 rng(20);
+    for (morv::Isa isa : morv::supported_isas()) {
+        const morv::screen::Kernels *forms = morv::screen::form_kernels(isa);
+        if (forms == nullptr) continue;
+        SCOPED_TRACE(morv::isa_name(isa));
+        for (int64_t n : counts)
+            for (int shape = 0; shape < 4; ++shape) {
+                SCOPED_TRACE("cells " + std::to_string(n) + ", shape " + std::to_string(shape));
+                const auto bytes = static_cast<size_t>(2 * n);
+                std::string buffer(guard + bytes + guard, '\xCD');
+                for (size_t k = 0; k < bytes; ++k) {
+                    uint8_t b = 0;
+                    switch (shape) {
+                        case 0:  // every edge code in turn, at every position over the counts
+                            b = edges[(k + static_cast<size_t>(n)) % std::size(edges)];
+                            break;
+                        case 1:  // any byte
+                            b = static_cast<uint8_t>(rng());
+                            break;
+                        case 2:  // double lines with a rare junction now and then
+                            b = rng() % 8 == 0 ? edges[rng() % std::size(edges)] : 0xCD;
+                            break;
+                        default:  // text with a changing code now and then
+                            b = rng() % 16 == 0 ? static_cast<uint8_t>(0xB5 + rng() % 36) : 'a';
+                            break;
+                    }
+                    buffer[guard + k] = static_cast<char>(b);
+                }
+                std::string want = buffer;
+                for (size_t k = 0; k < bytes; k += 2)
+                    want[guard + k] = expected[static_cast<uint8_t>(want[guard + k])];
+                forms->single_lines(buffer.data() + guard, n);
+                ASSERT_EQ(buffer, want);
+            }
+    }
 }
 
 // ---- ZSCRTEXT ----------------------------------------------------------------------------
