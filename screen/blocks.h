@@ -96,8 +96,6 @@ MORV_ALWAYS_INLINE Vector unpack_high(Vector a, Vector b) { return _mm256_unpack
 MORV_ALWAYS_INLINE bool any_zero(Vector v) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())) != 0;
 }
-// Each cell's second byte moved to its first, 0 in its second.
-MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm256_srli_epi16(v, 8); }
 // Each 16-bit number shifted right by a count fixed at compile time.
 template <int Count>
 MORV_ALWAYS_INLINE Vector shift_cells_right_by(Vector v) {
@@ -160,7 +158,6 @@ MORV_ALWAYS_INLINE Vector unpack_high(Vector a, Vector b) { return _mm_unpackhi_
 MORV_ALWAYS_INLINE bool any_zero(Vector v) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0;
 }
-MORV_ALWAYS_INLINE Vector second_to_first(Vector v) { return _mm_srli_epi16(v, 8); }
 template <int Count>
 MORV_ALWAYS_INLINE Vector shift_cells_right_by(Vector v) {
     return _mm_srli_epi16(v, Count);
