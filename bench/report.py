@@ -354,13 +354,25 @@ def targets(results, by_name):
                        f"{verdict(not failing)}"
                        + (f" (over: {', '.join(failing)})" if failing else "")
                        + f"; {', '.join(spans)}")
-            alone = []
+            alone, fresh = [], None
             for r in sorted(kernel_rows, key=lambda r: r.subject):
                 base = baseline_for(r, by_name)
-                if base is not None:
-                    alone.append(f"{r.subject} {r.min_ns / base.ns:.2f}–{r.max_ns / base.ns:.2f}")
+                if base is None:
+                    continue
+                if r.subject == "BU-fresh":
+                    # Each call restores its image first: the restoring copy, timed alone in the
+                    # same binary, is taken off.
+                    restore = [c for c in by_name.get(f"restore/{size}", []) if c.binary == r.binary]
+                    if restore:
+                        fresh = (f"  - BU on images that still hold their double lines (the "
+                                 f"copy that restores them taken off): "
+                                 f"{(r.ns - restore[0].ns) / base.ns:.2f}× memcpy")
+                    continue
+                alone.append(f"{r.subject} {r.min_ns / base.ns:.2f}–{r.max_ns / base.ns:.2f}")
             if alone:
                 out.append(f"  - its kernels alone: {', '.join(alone)}")
+            if fresh:
+                out.append(fresh)
     # Removal.
     removal = {}
     for r in main:
