@@ -37,6 +37,23 @@ MORV_ALWAYS_INLINE int lowest_bit(uint32_t mask) {
 #endif
 }
 
+MORV_ALWAYS_INLINE int lowest_bit(uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long at;
+#if defined(_M_X64)
+    _BitScanForward64(&at, mask);
+#else
+    if (!_BitScanForward(&at, static_cast<uint32_t>(mask))) {
+        _BitScanForward(&at, static_cast<uint32_t>(mask >> 32));
+        at += 32;
+    }
+#endif
+    return static_cast<int>(at);
+#else
+    return __builtin_ctzll(mask);
+#endif
+}
+
 bool matches(char byte, int code) { return static_cast<int8_t>(byte) == code; }
 
 // The edit as one pass from front to back: each run of bytes kept moves down to the write
@@ -129,6 +146,49 @@ Visit scan(const char *text, int64_t from, int64_t end, char byte, Visit visit) 
 }
 #endif
 
+#if MORV_SSE2 && !MORV_AVX2
+// The baseline's scan from `from` on, 64 bytes a step with SSE2, while the block and the
+// `beyond` bytes after it (0 or 1) lie within `size` and hold no NUL: so the text's end need not
+// be known first, and no byte at or behind it is looked at for a match. Gives in `from` where it
+// stopped.
+template <int beyond, class Visit>
+Visit scan_blocks(const char *text, int64_t &from, int64_t size, char byte, Visit visit) {
+    const __m128i pattern = _mm_set1_epi8(byte), zero = _mm_setzero_si128();
+    int64_t block = from;
+    for (; block + 64 + beyond <= size; block += 64) {
+        const auto *at = reinterpret_cast<const __m128i *>(text + block);
+        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1),
+                      c = _mm_loadu_si128(at + 2), d = _mm_loadu_si128(at + 3);
+        // A byte that matches or is NUL: 0 in the least of each byte and its difference from
+        // the pattern. Most blocks hold neither.
+        auto either = [&](__m128i v) { return _mm_min_epu8(v, _mm_xor_si128(v, pattern)); };
+        __m128i least =
+            _mm_min_epu8(_mm_min_epu8(either(a), either(b)), _mm_min_epu8(either(c), either(d)));
+        const __m128i last =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + block + 48 + beyond));
+        if constexpr (beyond != 0) least = _mm_min_epu8(least, last);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) == 0) continue;
+        __m128i nul = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+        if constexpr (beyond != 0) nul = _mm_min_epu8(nul, last);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(nul, zero)) != 0) break;
+        auto mask = [&](__m128i v) {
+            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern)))};
+        };
+        for (uint64_t hits = mask(a) | mask(b) << 16 | mask(c) << 32 | mask(d) << 48; hits != 0;
+             hits &= hits - 1)
+            visit(block + lowest_bit(hits));
+    }
+    from = block;
+    return visit;
+}
+#else
+// The wide forms' own block passes have looked at the text up to near its end.
+template <int beyond, class Visit>
+Visit scan_blocks(const char *, int64_t &, int64_t, char, Visit visit) {
+    return visit;
+}
+#endif
+
 // ZSTRRCHAR's edit, given each occurrence of the code's byte in turn.
 struct CharacterRemoval {
     Writer out;
@@ -176,16 +236,6 @@ struct Progress {
 // The bits below `count`, for a count of 1 to 64, and the bits from `count` on, for 0 to 63.
 MORV_ALWAYS_INLINE uint64_t below(int64_t count) { return ~uint64_t{0} >> (64 - count); }
 MORV_ALWAYS_INLINE uint64_t from(int at) { return ~uint64_t{0} << at; }
-
-MORV_ALWAYS_INLINE int lowest_bit(uint64_t mask) {
-#if defined(_MSC_VER) && !defined(__clang__)
-    unsigned long at;
-    _BitScanForward64(&at, mask);
-    return static_cast<int>(at);
-#else
-    return __builtin_ctzll(mask);
-#endif
-}
 
 // For each pattern of kept bytes among 8, the shuffle that packs them to the front.
 struct Packs {
@@ -415,11 +465,16 @@ void remove_characters(char *text, int64_t size, int code, int count) {
     // for its count, which takes the rest of the text with it. The scan ends at the text's end:
     // the spaces owed behind it are never examined.
     const int64_t width = int64_t{count} + 1;
-    const Progress done = remove_characters_blocks(text, size, byte_matching(code), width);
-    const int64_t length = text_end(text, done.read, size);
+    const char byte = byte_matching(code);
+    const Progress done = remove_characters_blocks(text, size, byte, width);
+    // Until the text's end is known, the runs kept are read within the string's storage.
+    int64_t read = done.read;
     CharacterRemoval edit =
-        scan(text, done.read, length, byte_matching(code),
-             CharacterRemoval{Writer(text, length, done.written), width, done.keep});
+        scan_blocks<0>(text, read, size, byte,
+                       CharacterRemoval{Writer(text, size, done.written), width, done.keep});
+    const int64_t length = text_end(text, read, size);
+    edit.out = Writer(text, length, edit.out.written());
+    edit = scan(text, read, length, byte, edit);
     edit.out.keep(edit.keep, length);
     edit.out.finish();
 }
@@ -427,13 +482,16 @@ void remove_characters(char *text, int64_t size, int code, int count) {
 void remove_spans(char *text, int64_t size, int code1, int code2) {
     if (!matches_a_byte(code1) || !matches_a_byte(code2) || size <= 0) return;
     // Markers wholly inside the text.
-    const Progress done =
-        remove_spans_blocks(text, size, byte_matching(code1), byte_matching(code2));
-    const int64_t length = text_end(text, done.read, size);
+    const char byte1 = byte_matching(code1);
+    const Progress done = remove_spans_blocks(text, size, byte1, byte_matching(code2));
+    int64_t read = done.read;
+    SpanRemoval edit = scan_blocks<1>(
+        text, read, size, byte1,
+        SpanRemoval{Writer(text, size, done.written), text, code2, done.keep, done.opening});
+    const int64_t length = text_end(text, read, size);
     if (length <= 0) return;
-    SpanRemoval edit =
-        scan(text, done.read, length - 1, byte_matching(code1),
-             SpanRemoval{Writer(text, length, done.written), text, code2, done.keep, done.opening});
+    edit.out = Writer(text, length, edit.out.written());
+    edit = scan(text, read, length - 1, byte1, edit);
     Writer &out = edit.out;
     int64_t keep = edit.keep, opening = edit.opening;
 
