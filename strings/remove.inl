@@ -357,14 +357,31 @@ MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int
     return pack<careful>(text, out, bytes, kept);
 }
 
+// The bytes that one occurrence (the bit set in `hit`, if any) takes in its block, `takes` shifted
+// to it, and in `over` those it takes in the next block.
+MORV_ALWAYS_INLINE uint64_t taken_by(uint64_t hit, uint64_t takes, uint64_t &over) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using product = unsigned __int128;
+    const product both = static_cast<product>(hit) * takes;
+    over = static_cast<uint64_t>(both >> 64);
+    return static_cast<uint64_t>(both);
+#else
+    const int at = lowest_bit(hit | uint64_t{1} << 63);
+    over = hit != 0 && at != 0 ? takes >> (64 - at) : 0;
+    return hit * takes;
+#endif
+}
+
 // ZSTRRCHAR's edit 64 bytes at a time, up to the last whole block or the block that holds the
-// text's NUL among the first `size` bytes.
+// text's NUL among the first `size` bytes. With `narrow` (occurrences that take 64 bytes or
+// fewer) what earlier occurrences take of a block is carried as a mask, and one occurrence
+// alone in a block, outside those bytes, takes its own with no branch on where it stands.
+template <bool narrow>
 Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
     const __m256i pattern = _mm256_set1_epi8(byte);
-    // Occurrences that take 64 bytes or fewer: one alone in a block takes its bytes at once.
-    const bool narrow = width <= 64;
     const uint64_t takes = narrow ? below(width) : 0;
     int64_t block = 0, out = 0, keep = 0;
+    uint64_t taken = 0;  // narrow: the bytes of the block that occurrences before it take
     for (; block + 64 <= size; block += 64) {
         // Texts larger than the caches stream in faster when asked for well ahead; the address
         // asked for stays inside the text.
@@ -374,29 +391,35 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
         uint64_t hits =
             mask_of(_mm256_cmpeq_epi8(bytes.low, pattern), _mm256_cmpeq_epi8(bytes.high, pattern));
         // The bytes that an earlier occurrence takes, then each occurrence's own, which take any
-        // occurrence among them. One occurrence alone, outside those taken, takes its bytes
-        // with no branch on where it stands.
-        uint64_t removed = keep > block ? below(smaller(keep - block, 64)) : 0;
-        if (narrow && (hits & (hits - 1)) == 0 && (hits & removed) == 0) {
-            removed |= hits * takes;
-            keep = hits != 0 ? block + lowest_bit(hits | uint64_t{1} << 63) + width : keep;
+        // occurrence among them.
+        uint64_t removed = narrow ? taken : keep > block ? below(smaller(keep - block, 64)) : 0;
+        if (narrow && ((hits & (hits - 1)) | (hits & taken)) == 0) {
+            removed |= taken_by(hits, takes, taken);
         } else {
             hits &= ~removed;
+            int64_t end = 0;
             while (hits != 0) {
                 const int at = lowest_bit(hits);
-                const int64_t end = at + width;
+                end = at + width;
                 const uint64_t upto = below(smaller(end, 64));
                 removed |= upto & from(at);
                 hits &= ~upto;
                 keep = block + end;
             }
+            if (narrow) taken = end > 64 ? below(end - 64) : 0;
         }
         if (removed == 0)
             out = keep_all(text, out, block, bytes);
         else if (removed != ~uint64_t{0})
             out = write_kept<false>(text, size, out, block, bytes, ~removed);
     }
+    if (narrow) keep = block + (taken != 0 ? lowest_bit(~taken) : 0);
     return Progress{block, out, larger(keep, block), -1};
+}
+
+Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
+    return width <= 64 ? remove_characters_blocks<true>(text, size, byte, width)
+                       : remove_characters_blocks<false>(text, size, byte, width);
 }
 
 // ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text,
