@@ -483,7 +483,8 @@ TEST_P(Scans, LongTextsEndAtTheirNul) {
                             }),
                       characters)
                 << "chance " << chance << ", n " << n << ", " << rule;
-            for (auto [code1, code2] : {std::pair{less, caret}, std::pair{less, less}}) {
+            for (const int code2 : {caret, less}) {
+                const int code1 = less;
                 auto [spans, span_rule] = morv::literal::expected_zstrrstr(start, code1, code2);
                 ASSERT_EQ(whole(start,
                                 [&](char *t, int64_t size) {
