@@ -383,9 +383,8 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
     int64_t block = 0, out = 0, keep = 0;
     uint64_t taken = 0;  // narrow: the bytes of the block that occurrences before it take
     for (; block + 64 <= size; block += 64) {
-        // Texts larger than the caches stream in faster when asked for well ahead; the address
-        // asked for stays inside the text.
-        _mm_prefetch(text + smaller(block + 2048, size - 1), _MM_HINT_T0);
+        // No prefetch: the processor's own keeps up with one stream read in order, and the
+        // instruction costs more in the caches than it gains past them.
         const Block bytes(text, block);
         if (holds_nul(bytes)) break;
         uint64_t hits =
@@ -428,9 +427,10 @@ Progress remove_spans_blocks(char *text, int64_t size, char byte1, char byte2) {
     const __m256i pattern1 = _mm256_set1_epi8(byte1), pattern2 = _mm256_set1_epi8(byte2);
     int64_t block = 0, out = 0, keep = 0, opening = -1;
     for (; block + 65 <= size; block += 64) {
-        _mm_prefetch(text + smaller(block + 2048, size - 1), _MM_HINT_T0);
         const Block bytes(text, block), next(text, block + 1);
-        if (holds_nul(bytes) || holds_nul(next)) break;
+        // The block and the byte after it, the last of `next`.
+        const __m256i least = _mm256_min_epu8(_mm256_min_epu8(bytes.low, bytes.high), next.high);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())) != 0) break;
         uint64_t hits = mask_of(_mm256_and_si256(_mm256_cmpeq_epi8(bytes.low, pattern1),
                                                  _mm256_cmpeq_epi8(next.low, pattern2)),
                                 _mm256_and_si256(_mm256_cmpeq_epi8(bytes.high, pattern1),
