@@ -49,6 +49,10 @@ MORV_ALWAYS_INLINE int lowest_bit(uint64_t mask) {
     }
 #endif
     return static_cast<int>(at);
+#elif defined(__i386__)
+    // Two 32-bit searches, not libgcc's 64-bit one.
+    const auto low = static_cast<uint32_t>(mask);
+    return low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(static_cast<uint32_t>(mask >> 32));
 #else
     return __builtin_ctzll(mask);
 #endif
