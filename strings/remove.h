@@ -1,6 +1,6 @@
 // remove.h: the removal behind ZSTRRCHAR and ZSTRRSTR, one form for each instruction set
-// (core/isa.h): the baseline searches the text with the C library's memchr and moves each run
-// kept, the AVX2 form packs 64 bytes at a time; both leave the same text. remove.inl holds
+// (core/isa.h): the baseline finds the marks 64 bytes at a time with SSE2 and moves each run
+// kept, the AVX2 form edits 64 bytes at a time; both leave the same text. remove.inl holds
 // the edits, compiled once for each set (remove_baseline.cpp, remove_avx2.cpp); remove.cpp
 // chooses among them.
 #ifndef MORV_STRINGS_REMOVE_H

@@ -1,9 +1,9 @@
 // The removal routines' edits, compiled once for each form (remove.h, core/isa.h): included
 // by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The baseline
-// finds the bytes to remove with memchr and moves the runs kept; the AVX2 form edits the text 64
-// bytes at a time, packing the bytes kept with a byte shuffle, and leaves the last bytes to the
-// same scan as the baseline. Inside the target region nothing calls a function of a template or
-// class defined outside it.
+// finds the marks and the text's NUL 64 bytes at a time with SSE2 and moves the runs kept; the
+// AVX2 form edits the text 64 bytes at a time, writing what a block keeps with a blend or a byte
+// shuffle, and leaves the last bytes to a scan like the baseline's. Inside the target region
+// nothing calls a function of a template or class defined outside it.
 
 #include <cstdint>
 #include <cstring>
