@@ -1,16 +1,22 @@
-// In-place removal on texts of 64 KiB to 16 MiB with an occurrence every 64 bytes, beside
+// In-place removal on texts of 4 KiB to 16 MiB with an occurrence every 64 bytes, beside
 // memmove and memcpy of the same text: the per-byte cost should stay flat as the text grows and
 // near that of moving it once.
 //
 // Each call edits its text, so the text is restored before every call, outside the time taken:
 // the routine and the baselines start from the same text, as warm in the caches as a restore
-// leaves it.
+// leaves it. The time of a call is the clock read after it less the one read before, less what
+// reading the clock twice takes with nothing between (about 30 ns here, much of a 4 KiB move).
 //
-// The 64 KiB and 16 MiB texts again under each instruction set that the processor runs, the form
-// forced for the benchmark: form/<ROUTINE>/<bytes>/<baseline|avx2>.
+// Every buffer copied from or to stands at the same place within a 64-byte line as the other:
+// from 4 KiB to the second-level cache's size, glibc's memcpy copies with `rep movsb`, which
+// some processors run some 20 times slower when the two addresses differ in their low 5 bits
+// (this one: 0.5 ns a byte at an offset of 16, as malloc's alignment can leave them).
+//
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,6 +31,35 @@ namespace {
 
 constexpr size_t period = 64;
 
+// `size` bytes and a NUL, starting `offset` bytes into a 64-byte line.
+class Buffer {
+public:
+    Buffer(size_t size, size_t offset)
+        : storage_(size + 128, '\0'),
+          data_(storage_.data() + (offset - reinterpret_cast<uintptr_t>(storage_.data())) % 64) {}
+    char *data() { return data_; }
+
+private:
+    std::string storage_;
+    char *data_;
+};
+
+size_t line_offset(const char *at) { return reinterpret_cast<uintptr_t>(at) % 64; }
+
+// What the clock takes to be read twice with nothing between: the least of many tries.
+double clock_cost() {
+    static const double cost = [] {
+        double least = 1.0;
+        for (int i = 0; i < 20000; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto stop = std::chrono::steady_clock::now();
+            least = std::min(least, std::chrono::duration<double>(stop - start).count());
+        }
+        return least;
+    }();
+    return cost;
+}
+
 // `mark` at the start of every 64 bytes, letters elsewhere.
 std::string marked_text(size_t size, std::string_view mark) {
     std::string text(size, 'a');
@@ -33,18 +68,22 @@ std::string marked_text(size_t size, std::string_view mark) {
     return text;
 }
 
-// Times `work` on a fresh copy of `original` in every iteration.
+// Times `work` on a fresh copy of `original` in `storage` in every iteration.
 template <class Work>
 void timed_on_fresh_copies(benchmark::State &state, const std::string &original, char *storage,
                            Work work) {
+    Buffer source(original.size(), line_offset(storage));
+    std::memcpy(source.data(), original.data(), original.size());
+    const double cost = clock_cost();
     for (auto _ : state) {
-        std::memcpy(storage, original.data(), original.size());
+        std::memcpy(storage, source.data(), original.size());
         benchmark::ClobberMemory();
         const auto start = std::chrono::steady_clock::now();
         work();
         benchmark::ClobberMemory();
         const auto stop = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        state.SetIterationTime(
+            std::max(std::chrono::duration<double>(stop - start).count() - cost, 0.0));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(original.size()));
 }
@@ -78,18 +117,18 @@ void zstrrstr(benchmark::State &state) { zstrrstr_of(state, static_cast<size_t>(
 void memmove_text(benchmark::State &state) {
     const auto size = static_cast<size_t>(state.range(0));
     const std::string original = marked_text(size, "^");
-    std::string text = original;
-    timed_on_fresh_copies(state, original, text.data(),
-                          [&] { std::memmove(text.data(), text.data() + 1, size - 1); });
+    Buffer text(size, 0);
+    char *const at = text.data();
+    timed_on_fresh_copies(state, original, at, [&] { std::memmove(at, at + 1, size - 1); });
 }
 
-// The text copied to a second buffer.
+// The text copied to a second buffer at the same place in its line.
 void memcpy_text(benchmark::State &state) {
     const auto size = static_cast<size_t>(state.range(0));
     const std::string original = marked_text(size, "^");
-    std::string text = original, copy(size, '\0');
-    timed_on_fresh_copies(state, original, text.data(),
-                          [&] { std::memcpy(copy.data(), text.data(), size); });
+    Buffer text(size, 0), copy(size, 0);
+    char *const from = text.data(), *const to = copy.data();
+    timed_on_fresh_copies(state, original, from, [&] { std::memcpy(to, from, size); });
 }
 
 void sizes(benchmark::internal::Benchmark *b) {
@@ -112,13 +151,14 @@ void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), s
 void kernel(benchmark::State &state, size_t size, bool spans, morv::Isa isa) {
     const morv::strings::Removals &forms = *morv::strings::form_removals(isa);
     const std::string original = marked_text(size, spans ? "<<" : "^");
-    std::string text = original;
+    Buffer text(size, 0);
+    char *const at = text.data();
     const auto length = static_cast<int64_t>(size);
-    timed_on_fresh_copies(state, original, text.data(), [&] {
+    timed_on_fresh_copies(state, original, at, [&] {
         if (spans)
-            forms.remove_spans(text.data(), length, '<', '<');
+            forms.remove_spans(at, length, '<', '<');
         else
-            forms.remove_characters(text.data(), length, '^', 3);
+            forms.remove_characters(at, length, '^', 3);
     });
 }
 

@@ -10,7 +10,8 @@
 
 namespace morv::strings {
 // Each form's table, from its unit (remove.inl); null where the compiler cannot make the form.
-// There is no SSSE3 form (the scan has no use for a shuffle) and no AVX-512 one.
+// There is no SSSE3 form (even the AVX2 form gains less than 1.7 times over the baseline on a
+// text dense in marks, less than 1.2 on one sparse) and no AVX-512 one.
 inline namespace baseline {
 extern const Removals *const form_removals;
 }
@@ -42,8 +43,8 @@ extern "C" void morv_zstrrchar(void) {
     int16_t code = morv_param_int(2);
     int16_t count = morv_param_int(3);
     // The text is the bytes before the first NUL, held to the string's storage; nothing behind
-    // an embedded NUL is scanned or moved.
-    morv::strings::removals().remove_characters(text.data(), text.text_length(), code, count);
+    // an embedded NUL is moved. The edit finds the NUL itself.
+    morv::strings::removals().remove_characters(text.data(), text.size(), code, count);
     morv_return_nil();
 }
 
@@ -51,6 +52,6 @@ extern "C" void morv_zstrrstr(void) {
     morv::Text text = morv::Text::argument(1);
     int16_t code1 = morv_param_int(2);
     int16_t code2 = morv_param_int(3);
-    morv::strings::removals().remove_spans(text.data(), text.text_length(), code1, code2);
+    morv::strings::removals().remove_spans(text.data(), text.size(), code1, code2);
     morv_return_nil();
 }

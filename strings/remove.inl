@@ -1,9 +1,9 @@
 // The removal routines' edits, compiled once for each form (remove.h, core/isa.h): included
 // by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The baseline
-// finds the bytes to remove with memchr and moves the runs kept; the AVX2 form edits the text 64
-// bytes at a time, packing the bytes kept with a byte shuffle, and leaves the last bytes to the
-// same scan as the baseline. Inside the target region nothing calls a function of a template or
-// class defined outside it.
+// finds the marks and the text's NUL 64 bytes at a time with SSE2 and moves the runs kept; the
+// AVX2 form edits the text 64 bytes at a time, writing what a block keeps with a blend or a byte
+// shuffle, and leaves the last bytes to a scan like the baseline's. Inside the target region
+// nothing calls a function of a template or class defined outside it.
 
 #include <cstdint>
 #include <cstring>
@@ -34,6 +34,27 @@ MORV_ALWAYS_INLINE int lowest_bit(uint32_t mask) {
     return static_cast<int>(at);
 #else
     return __builtin_ctz(mask);
+#endif
+}
+
+MORV_ALWAYS_INLINE int lowest_bit(uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long at;
+#if defined(_M_X64)
+    _BitScanForward64(&at, mask);
+#else
+    if (!_BitScanForward(&at, static_cast<uint32_t>(mask))) {
+        _BitScanForward(&at, static_cast<uint32_t>(mask >> 32));
+        at += 32;
+    }
+#endif
+    return static_cast<int>(at);
+#elif defined(__i386__)
+    // Two 32-bit searches, not libgcc's 64-bit one.
+    const auto low = static_cast<uint32_t>(mask);
+    return low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(static_cast<uint32_t>(mask >> 32));
+#else
+    return __builtin_ctzll(mask);
 #endif
 }
 
@@ -129,6 +150,49 @@ Visit scan(const char *text, int64_t from, int64_t end, char byte, Visit visit) 
 }
 #endif
 
+#if MORV_SSE2 && !MORV_AVX2
+// The baseline's scan from `from` on, 64 bytes a step with SSE2, while the block and the
+// `beyond` bytes after it (0 or 1) lie within `size` and hold no NUL: so the text's end need not
+// be known first, and no byte at or behind it is looked at for a match. Gives in `from` where it
+// stopped.
+template <int beyond, class Visit>
+Visit scan_blocks(const char *text, int64_t &from, int64_t size, char byte, Visit visit) {
+    const __m128i pattern = _mm_set1_epi8(byte), zero = _mm_setzero_si128();
+    int64_t block = from;
+    for (; block + 64 + beyond <= size; block += 64) {
+        const auto *at = reinterpret_cast<const __m128i *>(text + block);
+        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1),
+                      c = _mm_loadu_si128(at + 2), d = _mm_loadu_si128(at + 3);
+        // A byte that matches or is NUL: 0 in the least of each byte and its difference from
+        // the pattern. Most blocks hold neither.
+        auto either = [&](__m128i v) { return _mm_min_epu8(v, _mm_xor_si128(v, pattern)); };
+        __m128i least =
+            _mm_min_epu8(_mm_min_epu8(either(a), either(b)), _mm_min_epu8(either(c), either(d)));
+        const __m128i last =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + block + 48 + beyond));
+        if constexpr (beyond != 0) least = _mm_min_epu8(least, last);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) == 0) continue;
+        __m128i nul = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+        if constexpr (beyond != 0) nul = _mm_min_epu8(nul, last);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(nul, zero)) != 0) break;
+        auto mask = [&](__m128i v) {
+            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern)))};
+        };
+        for (uint64_t hits = mask(a) | mask(b) << 16 | mask(c) << 32 | mask(d) << 48; hits != 0;
+             hits &= hits - 1)
+            visit(block + lowest_bit(hits));
+    }
+    from = block;
+    return visit;
+}
+#else
+// The wide forms' own block passes have looked at the text up to near its end.
+template <int beyond, class Visit>
+Visit scan_blocks(const char *, int64_t &, int64_t, char, Visit visit) {
+    return visit;
+}
+#endif
+
 // ZSTRRCHAR's edit, given each occurrence of the code's byte in turn.
 struct CharacterRemoval {
     Writer out;
@@ -177,21 +241,9 @@ struct Progress {
 MORV_ALWAYS_INLINE uint64_t below(int64_t count) { return ~uint64_t{0} >> (64 - count); }
 MORV_ALWAYS_INLINE uint64_t from(int at) { return ~uint64_t{0} << at; }
 
-MORV_ALWAYS_INLINE int lowest_bit(uint64_t mask) {
-#if defined(_MSC_VER) && !defined(__clang__)
-    unsigned long at;
-    _BitScanForward64(&at, mask);
-    return static_cast<int>(at);
-#else
-    return __builtin_ctzll(mask);
-#endif
-}
-
-// For each pattern of kept bytes among 8, the shuffle that packs them to the front, and how many
-// there are.
+// For each pattern of kept bytes among 8, the shuffle that packs them to the front.
 struct Packs {
     uint64_t shuffle[256];
-    uint8_t count[256];
 };
 constexpr Packs make_packs() {
     Packs packs{};
@@ -201,7 +253,6 @@ constexpr Packs make_packs() {
         for (int i = 0; i < 8; ++i)
             if (kept >> i & 1) shuffle |= uint64_t(i) << (8 * n++);
         packs.shuffle[kept] = shuffle;
-        packs.count[kept] = static_cast<uint8_t>(n);
     }
     return packs;
 }
@@ -219,21 +270,31 @@ MORV_ALWAYS_INLINE uint64_t mask_of(__m256i low, __m256i high) {
            uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
+// The number of bits set.
+MORV_ALWAYS_INLINE int ones(uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    return static_cast<int>(__popcnt(static_cast<uint32_t>(mask)) +
+                            __popcnt(static_cast<uint32_t>(mask >> 32)));
+#else
+    return __builtin_popcountll(mask);
+#endif
+}
+
 // Writes the bytes of a block whose bits are set in `kept` from `out` on, and gives the new
 // write position. Each 8 go in one 8-byte store whose bytes past those kept are garbage, on
 // bytes already read (the write position is never ahead of the read one) that later ones or the
-// spaces at the end overwrite. With `careful`, 8 with none kept store nothing, and the stores stay
-// off an open span's bytes: the caller asks for it only with 8 bytes or more removed before the
-// block.
+// spaces at the end overwrite. Each store's place is counted from `out` alone, so that the stores
+// wait on no other. With `careful`, 8 with none kept store nothing, and the stores stay off an
+// open span's bytes: the caller asks for it only with 8 bytes or more removed before the block.
 template <bool careful>
 MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uint64_t kept) {
     const __m256i halves[2] = {bytes.low, bytes.high};
     for (int h = 0; h < 2; ++h) {
         const auto half = static_cast<uint32_t>(kept >> (32 * h));
+        const int64_t at = h == 0 ? out : out + ones(kept & 0xFFFFFFFF);
         if (half == ~uint32_t{0}) {
             // A half wholly kept goes in one store of its own bytes.
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out), halves[h]);
-            out += 32;
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + at), halves[h]);
             continue;
         }
         const __m128i quarters[2] = {_mm256_castsi256_si128(halves[h]),
@@ -245,12 +306,12 @@ MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uin
             // A load, not _mm_cvtsi64_si128, which 32-bit x86 lacks.
             const __m128i shuffle =
                 _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&packs.shuffle[some]));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(text + out),
+            const int64_t place = at + (k == 0 ? 0 : ones(half & (~uint32_t{0} >> (32 - 8 * k))));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(text + place),
                              _mm_shuffle_epi8(eight, shuffle));
-            out += packs.count[some];
         }
     }
-    return out;
+    return out + ones(kept);
 }
 
 // A whole block kept.
@@ -262,44 +323,118 @@ MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, cons
     return out + 64;
 }
 
-// ZSTRRCHAR's edit 64 bytes at a time, up to the last whole block.
-Progress remove_characters_blocks(char *text, int64_t length, char byte, int64_t width) {
+// Whether any of the block's bytes is NUL: the text ends before it.
+MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) {
+    const __m256i least = _mm256_min_epu8(bytes.low, bytes.high);
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())) != 0;
+}
+
+// Writes the bytes of a block whose bits are set in `kept` (some, not all) from `out` on and
+// gives the new write position. Where one run of bytes is removed, the bytes after it are read
+// again from the text, shifted down by the run's length (the block and the 64 bytes behind it
+// still hold the bytes first there: every store so far ends at or before the block's start), and
+// blended with the bytes before it: two stores, whose last bytes past those kept are garbage on
+// bytes already read. With `careful` (an open span's bytes must stay untouched) this needs 64
+// bytes or more removed before the block. Otherwise the bytes are packed (pack).
+template <bool careful>
+MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int64_t block,
+                                      const Block &bytes, uint64_t kept) {
+    const uint64_t removed = ~kept;
+    if ((removed & (removed + (removed & (0 - removed)))) == 0 && block + 128 <= size &&
+        (!careful || block - out >= 64)) {
+        const int start = lowest_bit(removed);
+        const int count = ones(removed);
+        const char *after = text + block + count;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(after));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(after + 32));
+        const __m256i edge = _mm256_set1_epi8(static_cast<char>(start));
+        const __m256i places =
+            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        const __m256i upper = _mm256_add_epi8(places, _mm256_set1_epi8(32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out),
+                            _mm256_blendv_epi8(low, bytes.low, _mm256_cmpgt_epi8(edge, places)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out + 32),
+                            _mm256_blendv_epi8(high, bytes.high, _mm256_cmpgt_epi8(edge, upper)));
+        return out + 64 - count;
+    }
+    return pack<careful>(text, out, bytes, kept);
+}
+
+// The bytes that one occurrence (the bit set in `hit`, if any) takes in its block, `takes` shifted
+// to it, and in `over` those it takes in the next block.
+MORV_ALWAYS_INLINE uint64_t taken_by(uint64_t hit, uint64_t takes, uint64_t &over) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using product = unsigned __int128;
+    const product both = static_cast<product>(hit) * takes;
+    over = static_cast<uint64_t>(both >> 64);
+    return static_cast<uint64_t>(both);
+#else
+    const int at = lowest_bit(hit | uint64_t{1} << 63);
+    over = hit != 0 && at != 0 ? takes >> (64 - at) : 0;
+    return hit * takes;
+#endif
+}
+
+// ZSTRRCHAR's edit 64 bytes at a time, up to the last whole block or the block that holds the
+// text's NUL among the first `size` bytes. With `narrow` (occurrences that take 64 bytes or
+// fewer) what earlier occurrences take of a block is carried as a mask, and one occurrence
+// alone in a block, outside those bytes, takes its own with no branch on where it stands.
+template <bool narrow>
+Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
     const __m256i pattern = _mm256_set1_epi8(byte);
+    const uint64_t takes = narrow ? below(width) : 0;
     int64_t block = 0, out = 0, keep = 0;
-    for (; block + 64 <= length; block += 64) {
-        // Texts larger than the caches stream in faster when asked for well ahead; the address
-        // asked for stays inside the text.
-        _mm_prefetch(text + smaller(block + 2048, length - 1), _MM_HINT_T0);
+    uint64_t taken = 0;  // narrow: the bytes of the block that occurrences before it take
+    for (; block + 64 <= size; block += 64) {
+        // No prefetch: the processor's own keeps up with one stream read in order, and the
+        // instruction costs more in the caches than it gains past them.
         const Block bytes(text, block);
+        if (holds_nul(bytes)) break;
         uint64_t hits =
             mask_of(_mm256_cmpeq_epi8(bytes.low, pattern), _mm256_cmpeq_epi8(bytes.high, pattern));
-        // The bytes an earlier occurrence takes, then each occurrence's own, which take any
+        // The bytes that an earlier occurrence takes, then each occurrence's own, which take any
         // occurrence among them.
-        uint64_t removed = keep > block ? below(smaller(keep - block, 64)) : 0;
-        hits &= ~removed;
-        while (hits != 0) {
-            const int at = lowest_bit(hits);
-            const int64_t end = at + width;
-            const uint64_t upto = below(smaller(end, 64));
-            removed |= upto & from(at);
-            hits &= ~upto;
-            keep = block + end;
+        uint64_t removed = narrow ? taken : keep > block ? below(smaller(keep - block, 64)) : 0;
+        if (narrow && ((hits & (hits - 1)) | (hits & taken)) == 0) {
+            removed |= taken_by(hits, takes, taken);
+        } else {
+            hits &= ~removed;
+            int64_t end = 0;
+            while (hits != 0) {
+                const int at = lowest_bit(hits);
+                end = at + width;
+                const uint64_t upto = below(smaller(end, 64));
+                removed |= upto & from(at);
+                hits &= ~upto;
+                keep = block + end;
+            }
+            if (narrow) taken = end > 64 ? below(end - 64) : 0;
         }
         if (removed == 0)
             out = keep_all(text, out, block, bytes);
         else if (removed != ~uint64_t{0})
-            out = pack<false>(text, out, bytes, ~removed);
+            out = write_kept<false>(text, size, out, block, bytes, ~removed);
     }
+    if (narrow) keep = block + (taken != 0 ? lowest_bit(~taken) : 0);
     return Progress{block, out, larger(keep, block), -1};
 }
 
-// ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text.
-Progress remove_spans_blocks(char *text, int64_t length, char byte1, char byte2) {
+Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
+    return width <= 64 ? remove_characters_blocks<true>(text, size, byte, width)
+                       : remove_characters_blocks<false>(text, size, byte, width);
+}
+
+// ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text,
+// before its NUL among the first `size` bytes.
+Progress remove_spans_blocks(char *text, int64_t size, char byte1, char byte2) {
     const __m256i pattern1 = _mm256_set1_epi8(byte1), pattern2 = _mm256_set1_epi8(byte2);
     int64_t block = 0, out = 0, keep = 0, opening = -1;
-    for (; block + 65 <= length; block += 64) {
-        _mm_prefetch(text + smaller(block + 2048, length - 1), _MM_HINT_T0);
+    for (; block + 65 <= size; block += 64) {
         const Block bytes(text, block), next(text, block + 1);
+        // The block and the byte after it, the last of `next`.
+        const __m256i least = _mm256_min_epu8(_mm256_min_epu8(bytes.low, bytes.high), next.high);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())) != 0) break;
         uint64_t hits = mask_of(_mm256_and_si256(_mm256_cmpeq_epi8(bytes.low, pattern1),
                                                  _mm256_cmpeq_epi8(next.low, pattern2)),
                                 _mm256_and_si256(_mm256_cmpeq_epi8(bytes.high, pattern1),
@@ -325,7 +460,7 @@ Progress remove_spans_blocks(char *text, int64_t length, char byte1, char byte2)
             out = keep_all(text, out, block, bytes);
         } else if (removed != ~uint64_t{0}) {
             if (block - out >= 8) {
-                out = pack<true>(text, out, bytes, ~removed);
+                out = write_kept<true>(text, size, out, block, bytes, ~removed);
             } else {
                 // Too few bytes removed yet for a store past the bytes kept: one at a time.
                 for (uint64_t kept = ~removed; kept != 0; kept &= kept - 1)
@@ -340,32 +475,50 @@ Progress remove_characters_blocks(char *, int64_t, char, int64_t) { return Progr
 Progress remove_spans_blocks(char *, int64_t, char, char) { return Progress{}; }
 #endif
 
-void remove_characters(char *text, int64_t length, int code, int count) {
+// The length of the text from `read` on: up to its NUL among the first `size` bytes.
+int64_t text_end(const char *text, int64_t read, int64_t size) {
+    if (read >= size) return size;
+    const void *nul = std::memchr(text + read, '\0', static_cast<size_t>(size - read));
+    return nul == nullptr ? size : static_cast<const char *>(nul) - text;
+}
+
+void remove_characters(char *text, int64_t size, int code, int count) {
     // A count below 0 removes nothing: the removal would take no characters, or move the text
     // backwards over its own end.
-    if (count < 0 || length <= 0) return;
+    if (count < 0 || size <= 0) return;
     if (!matches_a_byte(code)) return;
     // An occurrence takes `count` characters after it, as many as there are, and the end is made
     // up with spaces: for a count of 10 or more as well, and for an occurrence too near the end
     // for its count, which takes the rest of the text with it. The scan ends at the text's end:
     // the spaces owed behind it are never examined.
     const int64_t width = int64_t{count} + 1;
-    const Progress done = remove_characters_blocks(text, length, byte_matching(code), width);
+    const char byte = byte_matching(code);
+    const Progress done = remove_characters_blocks(text, size, byte, width);
+    // Until the text's end is known, the runs kept are read within the string's storage.
+    int64_t read = done.read;
     CharacterRemoval edit =
-        scan(text, done.read, length, byte_matching(code),
-             CharacterRemoval{Writer(text, length, done.written), width, done.keep});
+        scan_blocks<0>(text, read, size, byte,
+                       CharacterRemoval{Writer(text, size, done.written), width, done.keep});
+    const int64_t length = text_end(text, read, size);
+    edit.out = Writer(text, length, edit.out.written());
+    edit = scan(text, read, length, byte, edit);
     edit.out.keep(edit.keep, length);
     edit.out.finish();
 }
 
-void remove_spans(char *text, int64_t length, int code1, int code2) {
-    if (!matches_a_byte(code1) || !matches_a_byte(code2) || length <= 0) return;
+void remove_spans(char *text, int64_t size, int code1, int code2) {
+    if (!matches_a_byte(code1) || !matches_a_byte(code2) || size <= 0) return;
     // Markers wholly inside the text.
-    const Progress done =
-        remove_spans_blocks(text, length, byte_matching(code1), byte_matching(code2));
-    SpanRemoval edit =
-        scan(text, done.read, length - 1, byte_matching(code1),
-             SpanRemoval{Writer(text, length, done.written), text, code2, done.keep, done.opening});
+    const char byte1 = byte_matching(code1);
+    const Progress done = remove_spans_blocks(text, size, byte1, byte_matching(code2));
+    int64_t read = done.read;
+    SpanRemoval edit = scan_blocks<1>(
+        text, read, size, byte1,
+        SpanRemoval{Writer(text, size, done.written), text, code2, done.keep, done.opening});
+    const int64_t length = text_end(text, read, size);
+    if (length <= 0) return;
+    edit.out = Writer(text, length, edit.out.written());
+    edit = scan(text, read, length - 1, byte1, edit);
     Writer &out = edit.out;
     int64_t keep = edit.keep, opening = edit.opening;
 

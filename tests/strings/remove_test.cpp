@@ -460,6 +460,61 @@ TEST_P(Scans, MarkersAndTakesAcrossBlockEdges) {
     }
 }
 
+// Texts of some thousand bytes, rich or poor in marks, handed over whole: each form finds the NUL
+// itself (in the wide forms, in the same pass as the marks), far enough into the text for the
+// edits that need 64 bytes removed behind them, and writes nothing at or behind it.
+TEST_P(Scans, LongTextsEndAtTheirNul) {
+    auto whole = [](std::string storage, auto edit) {
+        edit(storage.data(), static_cast<int64_t>(storage.size()));
+        return storage;
+    };
+    for (double chance : {0.0005, 0.004, 0.02, 0.1, 0.4}) {
+        for (int i = 0; i < 40; ++i) {
+            std::string start = text(1000 + next(3000), "^<", chance);
+            // A NUL anywhere, or none: the bytes are drawn without NULs here.
+            std::replace(start.begin(), start.end(), '\0', 'z');
+            if (next(3) != 0) start[next(start.size())] = '\0';
+            const int n = static_cast<int>(next(12));
+            auto [characters, rule] = morv::literal::expected_zstrrchar(start, caret, n);
+            ASSERT_NE(rule, "the steps leave the text");
+            ASSERT_EQ(whole(start,
+                            [&](char *t, int64_t size) {
+                                morv::strings::removals().remove_characters(t, size, caret, n);
+                            }),
+                      characters)
+                << "chance " << chance << ", n " << n << ", " << rule;
+            for (const int code2 : {caret, less}) {
+                const int code1 = less;
+                auto [spans, span_rule] = morv::literal::expected_zstrrstr(start, code1, code2);
+                ASSERT_EQ(whole(start,
+                                [&](char *t, int64_t size) {
+                                    morv::strings::removals().remove_spans(t, size, code1, code2);
+                                }),
+                          spans)
+                    << "chance " << chance << ", codes " << code1 << ", " << code2 << ", "
+                    << span_rule;
+            }
+        }
+    }
+}
+
+// A NUL at each offset across the first blocks, behind marks that the blocks remove before it.
+TEST_P(Scans, TheNulEndsTheTextAtEveryOffset) {
+    std::string letters(400, ' ');
+    for (size_t i = 0; i < letters.size(); ++i) letters[i] = static_cast<char>('a' + i % 26);
+    for (size_t at = 0; at < 260; ++at) {
+        std::string start = letters;
+        for (size_t mark = 3; mark < start.size(); mark += 37) start.replace(mark, 2, "<<");
+        start[at] = '\0';
+        const auto size = static_cast<int64_t>(start.size());
+        std::string characters = start, spans = start;
+        morv::strings::removals().remove_characters(characters.data(), size, less, 2);
+        morv::strings::removals().remove_spans(spans.data(), size, less, less);
+        EXPECT_EQ(characters, morv::literal::expected_zstrrchar(start, less, 2).storage) << at;
+        EXPECT_EQ(spans, morv::literal::expected_zstrrstr(start, less, less).storage) << at;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryForm, Scans,
                          ::testing::Values(morv::Isa::baseline, morv::Isa::avx2, morv::Isa::avx512),
                          [](const auto &param_info) { return morv::isa_name(param_info.param); });
