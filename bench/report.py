@@ -385,10 +385,20 @@ def targets(results, by_name):
         if small is None or large is None:
             out.append(f"- Removal {routine}: sizes {REMOVAL_SMALL} and {REMOVAL_LARGE} not both measured.")
             continue
+        # Linear growth: the per-byte cost may rise from the caches to memory as memmove's own
+        # does (measured in the same run), and by at most the limit beyond that.
         growth = large.ns_per_byte / small.ns_per_byte
-        out.append(f"- {routine}: per-byte cost at {REMOVAL_LARGE} B at most {REMOVAL_GROWTH_LIMIT}× "
-                   f"that at {REMOVAL_SMALL} B: {verdict(growth <= REMOVAL_GROWTH_LIMIT)} "
-                   f"({large.ns_per_byte:.3f} ÷ {small.ns_per_byte:.3f} ns = {growth:.2f}×)")
+        small_base, large_base = baseline_for(small, by_name), baseline_for(large, by_name)
+        if small_base is None or large_base is None:
+            out.append(f"- {routine}: no memmove at {REMOVAL_SMALL} and {REMOVAL_LARGE} B to weigh "
+                       "its growth against.")
+        else:
+            memmove_growth = large_base.ns_per_byte / small_base.ns_per_byte
+            out.append(f"- {routine}: per-byte cost from {REMOVAL_SMALL} B to {REMOVAL_LARGE} B "
+                       f"growing at most {REMOVAL_GROWTH_LIMIT}× as much as memmove's: "
+                       f"{verdict(growth <= REMOVAL_GROWTH_LIMIT * memmove_growth)} "
+                       f"({large.ns_per_byte:.3f} ÷ {small.ns_per_byte:.3f} ns = {growth:.2f}×; "
+                       f"memmove {memmove_growth:.2f}×)")
         for r in (small, large):
             base = baseline_for(r, by_name)
             if base is None:
