@@ -162,12 +162,22 @@ void kernel(benchmark::State &state, size_t size, bool spans, morv::Isa isa) {
     });
 }
 
+// "/<size>/<form>", the end of a row's name; appended piece by piece, since GCC 12 warns
+// falsely (-Wrestrict) on a literal added to a temporary string.
+std::string suffix_of(size_t size, morv::Isa isa) {
+    std::string suffix = "/";
+    suffix += std::to_string(size);
+    suffix += '/';
+    suffix += morv::isa_name(isa);
+    return suffix;
+}
+
 const bool registered = [] {
     // The removal's own forms (AVX-512 runs the AVX2 one, SSSE3 the baseline).
     for (morv::Isa isa : morv::supported_isas())
         if (morv::strings::form_removals(isa) != nullptr)
             for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
-                const std::string suffix = "/" + std::to_string(size) + "/" + morv::isa_name(isa);
+                const std::string suffix = suffix_of(size, isa);
                 benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,
                                              zstrrchar_of, size, isa)
                     ->UseManualTime()
@@ -183,8 +193,7 @@ const bool registered = [] {
             for (size_t size :
                  {size_t{4} << 10, size_t{64} << 10, size_t{1} << 20, size_t{16} << 20})
                 for (bool spans : {false, true}) {
-                    const std::string suffix =
-                        "/" + std::to_string(size) + "/" + morv::isa_name(isa);
+                    const std::string suffix = suffix_of(size, isa);
                     benchmark::RegisterBenchmark(
                         ((spans ? "kernel/ZSTRRSTR" : "kernel/ZSTRRCHAR") + suffix).c_str(), kernel,
                         size, spans, isa)
