@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -161,13 +162,21 @@ std::vector<std::string> images(int64_t bytes) {
 
 }  // namespace
 
+// Each copy goes to the same place in a 64-byte line as its source: glibc copies a few KiB and
+// more with `rep movsb`, which on some processors runs some 20 times slower when the two
+// addresses differ in their low bits, and where the allocator happens to put the strings would
+// then decide the yardstick.
 void memcpy_baseline(benchmark::State &state, int64_t bytes) {
     const std::vector<std::string> sources = images(bytes);
-    std::string target(static_cast<size_t>(bytes), ' ');
+    std::string room(static_cast<size_t>(bytes) + 2 * 64, ' ');
+    const auto line_of = [](const char *p) { return reinterpret_cast<uintptr_t>(p) & 63; };
+    char *const line_start = room.data() + (64 - line_of(room.data())) % 64;
     size_t next = 0;
     for (auto _ : state) {
-        std::memcpy(target.data(), sources[next].data(), static_cast<size_t>(bytes));
-        benchmark::DoNotOptimize(target.data());
+        const char *const source = sources[next].data();
+        char *const target = line_start + line_of(source);
+        std::memcpy(target, source, static_cast<size_t>(bytes));
+        benchmark::DoNotOptimize(target);
         benchmark::ClobberMemory();
         if (++next == sources.size()) next = 0;
     }
