@@ -466,7 +466,7 @@ def plot(results, out_dir, work):
             for size, per_byte in sorted(points):
                 f.write(f"{size} {per_byte}\n")
         style = "lw 3 dt 2" if name.startswith("baseline/") else "lw 1.5"
-        plots.append(f"'{data}' using 1:2 with linespoints {style} title '{name}'")
+        plots.append(f"'{data}' using 1:2 with linespoints {style} title '{name}' noenhanced")
     script = os.path.join(work, "plot.gp")
     with open(script, "w") as f:
         f.write(f"""\
