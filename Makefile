@@ -162,10 +162,11 @@ bench: setup-bench
 GTEST_SOURCE ?= /usr/src/googletest
 # The consumer tests run once, in make test: not again for each target. The optimized build
 # without debug information, which these builds, run once in CI, spend much of their compile
-# time writing.
+# time writing; the tests' own sources at -O1 (MORV_TEST_FLAGS), which takes a third less time
+# to compile them, the code under test at -O2 all the same.
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
   -DMORV_CONSUMER_TESTS=OFF '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' \
-  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG'
+  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' -DMORV_TEST_FLAGS=-O1
 WINDOWS_PACKAGES = mingw-w64 libz-mingw-w64-dev libcli11-dev wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 zlib1g-dev:i386 libc++-14-dev libc++abi-14-dev

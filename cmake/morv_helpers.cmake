@@ -117,6 +117,17 @@ function(morv_skipped_test name message)
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
 endfunction()
 
+# MORV_TEST_FLAGS: compile options for the test programs' own sources alone (tests/), after the
+# build type's; not for the libraries, the reference code (testing/) or anything installed. The
+# emulated builds of make test-windows and test-cross compile the tests with -O1, a third less
+# compile time; the code under test is optimized as the build type says.
+set(MORV_TEST_FLAGS "" CACHE STRING "Compile options for the tests' own sources (e.g. -O1)")
+function(morv_test_flags target)
+  if(MORV_TEST_FLAGS)
+    target_compile_options(${target} PRIVATE ${MORV_TEST_FLAGS})
+  endif()
+endfunction()
+
 # morv_add_test(NAME SOURCES... [LIBS libs...] [COST seconds])
 # A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
 # library's load state before each test. Natively CTest runs it twice over: one entry per test
@@ -133,6 +144,7 @@ function(morv_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_test_main)
   # GoogleTest's header, precompiled once for every test program (tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM morv_test_main)
+  morv_test_flags(${name})
   if(CMAKE_CROSSCOMPILING_EMULATOR OR MORV_SANITIZE)
     add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_brief=1)
   else()
