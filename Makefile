@@ -99,10 +99,13 @@ uninstall:
 	  done; \
 	done
 
-# Sanitized builds: clang 14, every check fatal, stack traces symbolized.
+# Sanitized builds: clang 14, every check fatal, stack traces symbolized. The tests' own sources
+# at -O1 (MORV_TEST_FLAGS), which compiles them in a third less time; the code under test as
+# RelWithDebInfo has it.
 SANITIZE = address,undefined
 CLANG_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMORV_SANITIZE=$(SANITIZE) \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_CONSUMER_TESTS=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_CONSUMER_TESTS=OFF \
+  -DMORV_TEST_FLAGS=-O1
 SANITIZER_ENV = ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
   ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -125,7 +128,8 @@ test-sanitize: setup-clang
 TSAN_BUILD ?= build-tsan
 test-thread: SANITIZE = thread
 test-thread: setup-clang
-	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF \
+	  -DMORV_PROGRAM=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_test
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_BUILD)/tests/view/view_test --gtest_filter='Threads.*'
@@ -157,7 +161,7 @@ bench: setup-bench
 
 # Builds for other targets, each in build-<target>: GoogleTest built for the target from Debian's
 # googletest source with the same toolchain (installed into the build tree; GoogleTest alone, as
-# no test uses GoogleMock), then every test
+# no test uses GoogleMock; at -O1, which compiles in half the time of -O3), then every test
 # with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
 GTEST_SOURCE ?= /usr/src/googletest
 # The consumer tests run once, in make test: not again for each target. The optimized build
@@ -177,7 +181,8 @@ CROSS_ARM_PACKAGES = googletest qemu-user g++-aarch64-linux-gnu g++-arm-linux-gn
 TOOLCHAINS = $(CURDIR)/cmake/toolchains
 define cross_test
 	cmake -S $(GTEST_SOURCE) -B build-$(1)/googletest $(call generator,build-$(1)/googletest) \
-	  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX=$(CURDIR)/build-$(1)/googletest/install $(2)
+	  -DCMAKE_BUILD_TYPE=Release '-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG' -DBUILD_GMOCK=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/build-$(1)/googletest/install $(2)
 	cmake --build build-$(1)/googletest -j $(JOBS) --target install
 	cmake -S . -B build-$(1) $(call generator,build-$(1)) $(CROSS_FLAGS) \
 	  -DGTest_DIR=$(CURDIR)/build-$(1)/googletest/install/lib/cmake/GTest $(2) $(3) $(CMAKE_FLAGS)
