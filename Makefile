@@ -25,7 +25,7 @@ all: build
 # Debian packages the build needs; installed only when one is missing. zlib is named with the
 # machine's architecture, which dpkg needs once zlib1g-dev:i386 is there too (make setup-cross).
 DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
-PACKAGES = cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES = cmake g++ make ninja-build libgtest-dev libgmock-dev libbenchmark-dev \
   libcli11-dev zlib1g-dev$(if $(DEB_ARCH),:$(DEB_ARCH)) libfreetype-dev fonts-dejavu-core pkg-config \
   python3 tmux xvfb xauth
 # The sanitizer and fuzz builds: clang 14, its sanitizer and libFuzzer runtimes, and
@@ -55,16 +55,21 @@ define install_missing
 endef
 
 setup:
-	$(call install_missing,$(PACKAGES),cmake c++ make,GoogleTest with GoogleMock and (optional) Google Benchmark; Python 3 with tmux and xvfb-run for the screen tests)
+	$(call install_missing,$(PACKAGES),cmake c++ make ninja,GoogleTest with GoogleMock and (optional) Google Benchmark; Python 3 with tmux and xvfb-run for the screen tests)
 
 setup-clang: setup
 	$(call install_missing,$(CLANG_PACKAGES),clang-14 clang++-14 llvm-symbolizer-14,)
+
+# A new build folder is made for Ninja where it is installed (make setup installs it): it
+# schedules the many small steps with less overhead than Makefiles. A folder configured before
+# keeps its generator. $(call generator,FOLDER).
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
 # Configures $(BUILD), keeping what an earlier configure chose unless ASK_FLAGS says otherwise
 # (what a target asks for: make demo the program, make test also the tests and -Werror):
 # make test turns -Werror on; make demo leaves it as it is (off in a fresh build).
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ASK_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ASK_FLAGS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -94,10 +99,13 @@ uninstall:
 	  done; \
 	done
 
-# Sanitized builds: clang 14, every check fatal, stack traces symbolized.
+# Sanitized builds: clang 14, every check fatal, stack traces symbolized. The tests' own sources
+# at -O1 (MORV_TEST_FLAGS), which compiles them in a third less time; the code under test as
+# RelWithDebInfo has it.
 SANITIZE = address,undefined
 CLANG_FLAGS = -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMORV_SANITIZE=$(SANITIZE) \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_CONSUMER_TESTS=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_CONSUMER_TESTS=OFF \
+  -DMORV_TEST_FLAGS=-O1
 SANITIZER_ENV = ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
   ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -110,7 +118,7 @@ FUZZ_JOBS ?= 1
 
 # The sanitized build also has the fuzz targets (MORV_FUZZ), so that make fuzz builds nothing more.
 test-sanitize: setup-clang
-	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) $(call generator,$(ASAN_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --progress -j $(JOBS)
 	$(MAKE) test-thread
@@ -120,13 +128,14 @@ test-sanitize: setup-clang
 TSAN_BUILD ?= build-tsan
 test-thread: SANITIZE = thread
 test-thread: setup-clang
-	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF \
+	  -DMORV_PROGRAM=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_test
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_BUILD)/tests/view/view_test --gtest_filter='Threads.*'
 
 fuzz-build: setup-clang
-	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(FUZZ_BUILD) $(call generator,$(FUZZ_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target morv_fuzz_targets
 
 # Every fuzz target for FUZZ_SECONDS seconds in FUZZ_JOBS processes, all targets at once, from its seed corpus
@@ -146,35 +155,39 @@ setup-bench: setup
 	$(call install_missing,$(BENCH_PACKAGES))
 
 bench: setup-bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BENCH_BUILD) $(call generator,$(BENCH_BUILD)) -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 bench/report.py $(BENCH_BUILD)/bench bench --repetitions $(BENCH_REPETITIONS)
 
 # Builds for other targets, each in build-<target>: GoogleTest built for the target from Debian's
-# googletest source with the same toolchain (installed into the build tree), then every test
+# googletest source with the same toolchain (installed into the build tree; GoogleTest alone, as
+# no test uses GoogleMock; at -O1, which compiles in half the time of -O3), then every test
 # with warnings as errors, run through the toolchain's emulator (wine, qemu-user).
 GTEST_SOURCE ?= /usr/src/googletest
 # The consumer tests run once, in make test: not again for each target. The optimized build
 # without debug information, which these builds, run once in CI, spend much of their compile
-# time writing.
+# time writing; the tests' own sources at -O1 (MORV_TEST_FLAGS), which takes a third less time
+# to compile them, the code under test at -O2 all the same.
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
   -DMORV_CONSUMER_TESTS=OFF '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' \
-  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG'
+  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' -DMORV_TEST_FLAGS=-O1
 WINDOWS_PACKAGES = mingw-w64 libz-mingw-w64-dev libcli11-dev wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 zlib1g-dev:i386 libc++-14-dev libc++abi-14-dev
 CROSS_ARM_PACKAGES = googletest qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
 
-# $(call cross_test,TARGET,TOOLCHAIN OPTIONS,MORV OPTIONS,ENVIRONMENT): GoogleTest, then morv,
-# for build-TARGET.
+# $(call cross_test,TARGET,TOOLCHAIN OPTIONS,MORV OPTIONS,ENVIRONMENT[,BEFORE THE TESTS]):
+# GoogleTest, then morv, for build-TARGET; BEFORE THE TESTS, a command run once both are built.
 TOOLCHAINS = $(CURDIR)/cmake/toolchains
 define cross_test
-	cmake -S $(GTEST_SOURCE) -B build-$(1)/googletest -DCMAKE_BUILD_TYPE=Release \
+	cmake -S $(GTEST_SOURCE) -B build-$(1)/googletest $(call generator,build-$(1)/googletest) \
+	  -DCMAKE_BUILD_TYPE=Release '-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG' -DBUILD_GMOCK=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/build-$(1)/googletest/install $(2)
 	cmake --build build-$(1)/googletest -j $(JOBS) --target install
-	cmake -S . -B build-$(1) $(CROSS_FLAGS) \
+	cmake -S . -B build-$(1) $(call generator,build-$(1)) $(CROSS_FLAGS) \
 	  -DGTest_DIR=$(CURDIR)/build-$(1)/googletest/install/lib/cmake/GTest $(2) $(3) $(CMAKE_FLAGS)
 	cmake --build build-$(1) -j $(JOBS)
+	$(if $(5),$(5),@:)
 	$(4) ctest --test-dir build-$(1) --output-on-failure --progress -j $(JOBS)
 endef
 
@@ -185,14 +198,21 @@ HB_WIN64_PREFIX ?=
 HB_WIN32_PREFIX ?=
 windows_harbour = $(if $(and $(shell command -v hbmk2),$(1)),-DMORV_HARBOUR=ON -DHB_INSTALL_PREFIX=$(1),-DMORV_HARBOUR=OFF)
 
-# Wine in a fresh prefix inside the build tree, made before the tests run in parallel; its
-# server is stopped afterwards, so that nothing stays running.
+# Wine in a fresh prefix inside the build tree, made before the tests run in parallel: wineboot
+# runs in the background while GoogleTest and morv build (it mostly waits), and the tests wait for
+# it (its output in build-TARGET/wineboot.log). Wine's server is stopped afterwards, so that
+# nothing stays running.
+wineboot_done = @while [ ! -s build-$(1)/wineboot.status ]; do sleep 1; done; \
+	  cat build-$(1)/wineboot.log; status=$$(cat build-$(1)/wineboot.status); \
+	  [ "$$status" = 0 ] || { echo "wineboot -i failed (exit status $$status)"; exit 1; }
 define windows_test
-	@rm -rf build-$(1)/wine
+	@rm -rf build-$(1)/wine build-$(1)/wineboot.status
 	@mkdir -p build-$(1)
-	WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all wineboot -i
+	@echo "wineboot -i for build-$(1)/wine, in the background"
+	@(WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all wineboot -i > build-$(1)/wineboot.log 2>&1; \
+	  echo $$? > build-$(1)/wineboot.status) &
 	$(call cross_test,$(1),--toolchain $(TOOLCHAINS)/mingw-$(2).cmake,$(3),\
-	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all) \
+	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all,$(call wineboot_done,$(1))) \
 	  || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k; exit 1; }
 	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k
 endef

@@ -117,24 +117,42 @@ function(morv_skipped_test name message)
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
 endfunction()
 
-# morv_add_test(NAME SOURCES... [LIBS libs...])
+# MORV_TEST_FLAGS: compile options for the test programs' own sources alone (tests/), after the
+# build type's; not for the libraries, the reference code (testing/) or anything installed. The
+# emulated builds of make test-windows and test-cross compile the tests with -O1, a third less
+# compile time; the code under test is optimized as the build type says.
+set(MORV_TEST_FLAGS "" CACHE STRING "Compile options for the tests' own sources (e.g. -O1)")
+function(morv_test_flags target)
+  if(MORV_TEST_FLAGS)
+    target_compile_options(${target} PRIVATE ${MORV_TEST_FLAGS})
+  endif()
+endfunction()
+
+# morv_add_test(NAME SOURCES... [LIBS libs...] [COST seconds])
 # A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
 # library's load state before each test. Natively CTest runs it twice over: one entry per test
 # case, each in a process of its own (a failure names its case), and NAME_whole, the whole
 # program in one process, shuffled and repeated, so that no test comes to depend on what another
 # leaves behind. Under an emulator (wine, qemu-user), where starting a process is what costs, and
 # under the sanitizers, which slow every case down and whose reports name the case they are in:
-# only NAME_whole, shuffled, once: one process a program.
+# only NAME_whole, shuffled, once: one process a program. COST, about how long NAME_whole takes,
+# makes CTest start it among the first, so that a long program does not run alone at the end.
 function(morv_add_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   morv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} morv_test_main)
+  # GoogleTest's header, precompiled once for every test program (tests/CMakeLists.txt).
+  target_precompile_headers(${name} REUSE_FROM morv_test_main)
+  morv_test_flags(${name})
   if(CMAKE_CROSSCOMPILING_EMULATOR OR MORV_SANITIZE)
     add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_brief=1)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
     add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
+  endif()
+  if(ARG_COST)
+    set_tests_properties(${name}_whole PROPERTIES COST ${ARG_COST})
   endif()
 endfunction()
 
@@ -158,7 +176,12 @@ function(morv_add_fuzzer name)
     endif()
   endif()
   if(MORV_TESTS)
-    add_executable(replay_${name} ${dir}/replay_main.cpp ${ARG_UNPARSED_ARGUMENTS})
+    # replay_main.cpp, the same for every target, compiled once.
+    if(NOT TARGET morv_fuzz_replay_main)
+      add_library(morv_fuzz_replay_main OBJECT ${dir}/replay_main.cpp)
+      morv_target_defaults(morv_fuzz_replay_main)
+    endif()
+    add_executable(replay_${name} $<TARGET_OBJECTS:morv_fuzz_replay_main> ${ARG_UNPARSED_ARGUMENTS})
     morv_target_defaults(replay_${name})
     target_link_libraries(replay_${name} PRIVATE ${ARG_LIBS} morv::morv)
     add_test(NAME fuzz_replay_${name}
