@@ -174,6 +174,19 @@ constexpr int64_t block_bytes = 2 * vector_bytes;
 // no NUL and lies wholly within the first `limit` bytes; low and high are its two vectors, at k
 // and k + vector_bytes. Two blocks share one NUL test while both fit, then one block a test.
 // Gives the offset of the first block not stepped: a multiple of 32 at most limit.
+// The walkers' last steps: from offset k, one block a NUL test.
+template <typename Step>
+MORV_ALWAYS_INLINE int64_t for_each_block_before_nul_from(const char *source, int64_t k,
+                                                          int64_t limit, Step step) {
+    for (; k + block_bytes <= limit; k += block_bytes) {
+        const Vector low = load_vector(source + k);
+        const Vector high = load_vector(source + k + vector_bytes);
+        if (holds_zero(low, high)) break;
+        step(k, low, high);
+    }
+    return k;
+}
+
 template <typename Step>
 MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t limit, Step step) {
     int64_t k = 0;
@@ -186,13 +199,7 @@ MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t
         step(k, v0, v1);
         step(k + block_bytes, v2, v3);
     }
-    for (; k + block_bytes <= limit; k += block_bytes) {
-        const Vector low = load_vector(source + k);
-        const Vector high = load_vector(source + k + vector_bytes);
-        if (holds_zero(low, high)) break;
-        step(k, low, high);
-    }
-    return k;
+    return for_each_block_before_nul_from(source, k, limit, step);
 }
 
 // The second bytes of the cells of a and b (the attributes on x86), packed into one vector: within
@@ -227,13 +234,7 @@ MORV_ALWAYS_INLINE int64_t for_each_block_before_nul_128(const char *source, int
         if (any_zero(smallest[0])) break;
         for (int64_t i = 0; i < blocks; ++i) step(k + i * block_bytes, v[2 * i], v[2 * i + 1]);
     }
-    for (; k + block_bytes <= limit; k += block_bytes) {
-        const Vector low = load_vector(source + k);
-        const Vector high = load_vector(source + k + vector_bytes);
-        if (holds_zero(low, high)) break;
-        step(k, low, high);
-    }
-    return k;
+    return for_each_block_before_nul_from(source, k, limit, step);
 }
 #endif
 
