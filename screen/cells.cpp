@@ -2,6 +2,7 @@
 // a table of pairs, BU turns double and mixed lines into single ones, ZSCRTEXT writes a text into
 // the character bytes. Each walks the image as a run of cells from its first byte.
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,14 +74,12 @@ extern "C" void morv_sswitch(void) {
     // of a small image.
     Substitutions subs{};
     size_t kept = 0;
-    uint64_t named[4] = {};  // a bit for each byte an earlier pair names
+    std::bitset<256> named;  // the bytes that earlier pairs name
     for (size_t i = 0; i < substitution_pairs; ++i) {
         const int byte = named_byte(morv_param_int(2 + 2 * static_cast<int>(i)));
         if (byte <= 0) continue;  // names no byte, or NUL
-        uint64_t &word = named[static_cast<unsigned>(byte) / 64];
-        const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(byte) % 64);
-        if ((word & bit) != 0) continue;
-        word |= bit;
+        if (named[static_cast<size_t>(byte)]) continue;
+        named[static_cast<size_t>(byte)] = true;
         const auto value = static_cast<uint8_t>(byte);
         const auto replacement = static_cast<uint8_t>(morv_param_int(3 + 2 * static_cast<int>(i)));
         if (replacement == value) continue;
