@@ -65,11 +65,18 @@ setup-clang: setup
 # keeps its generator. $(call generator,FOLDER).
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
+# DEBUG_INFO=no: the optimised build without debug information, which a build that nobody will
+# debug (CI's) spends much of its compile time writing, and the tests' own sources at -O1
+# (MORV_TEST_FLAGS); the code under test is optimised all the same.
+DEBUG_INFO ?= yes
+NO_DEBUG_INFO = '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG'
+build_flags = $(if $(filter no,$(DEBUG_INFO)),$(NO_DEBUG_INFO) -DMORV_TEST_FLAGS=-O1)
+
 # Configures $(BUILD), keeping what an earlier configure chose unless ASK_FLAGS says otherwise
 # (what a target asks for: make demo the program, make test also the tests and -Werror):
 # make test turns -Werror on; make demo leaves it as it is (off in a fresh build).
 configure: setup
-	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ASK_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(build_flags) $(ASK_FLAGS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -168,9 +175,10 @@ GTEST_SOURCE ?= /usr/src/googletest
 # without debug information, which these builds, run once in CI, spend much of their compile
 # time writing; the tests' own sources at -O1 (MORV_TEST_FLAGS), which takes a third less time
 # to compile them, the code under test at -O2 all the same.
+# Each test program runs once, whole (MORV_TESTS_ONCE): the target is what these runs add to the
+# native one, which runs every case apart and in three shuffled orders.
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WERROR=ON -DMORV_BENCH=OFF -DMORV_TESTS=ON \
-  -DMORV_CONSUMER_TESTS=OFF '-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' \
-  '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG' -DMORV_TEST_FLAGS=-O1
+  -DMORV_CONSUMER_TESTS=OFF $(NO_DEBUG_INFO) -DMORV_TEST_FLAGS=-O1 -DMORV_TESTS_ONCE=ON
 WINDOWS_PACKAGES = mingw-w64 libz-mingw-w64-dev libcli11-dev wine64 wine32:i386 googletest
 CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu libc6:i386 \
   libstdc++6:i386 zlib1g-dev:i386 libc++-14-dev libc++abi-14-dev

@@ -128,15 +128,24 @@ function(morv_test_flags target)
   endif()
 endfunction()
 
+# MORV_TESTS_ONCE: each test program runs once, whole (below). On by itself under an emulator and
+# the sanitizers; the builds for other targets (make test-cross, test-windows) turn it on, as
+# what they add to the native run is the target, not the order the cases run in.
+if(CMAKE_CROSSCOMPILING_EMULATOR OR MORV_SANITIZE)
+  set(MORV_TESTS_ONCE ON)
+endif()
+option(MORV_TESTS_ONCE "Run each test program once, whole, not each case apart and shuffled thrice" OFF)
+
 # morv_add_test(NAME SOURCES... [LIBS libs...] [COST seconds])
 # A GoogleTest binary with the main of tests/main.cpp (morv_test_main), which restores the
 # library's load state before each test. Natively CTest runs it twice over: one entry per test
 # case, each in a process of its own (a failure names its case), and NAME_whole, the whole
 # program in one process, shuffled and repeated, so that no test comes to depend on what another
-# leaves behind. Under an emulator (wine, qemu-user), where starting a process is what costs, and
-# under the sanitizers, which slow every case down and whose reports name the case they are in:
-# only NAME_whole, shuffled, once: one process a program. COST, about how long NAME_whole takes,
-# makes CTest start it among the first, so that a long program does not run alone at the end.
+# leaves behind. With MORV_TESTS_ONCE (under an emulator such as wine or qemu-user, where
+# starting a process is what costs, and under the sanitizers, which slow every case down and
+# whose reports name the case they are in): only NAME_whole, shuffled, once: one process a
+# program. COST, about how long NAME_whole takes, makes CTest start it among the first, so that
+# a long program does not run alone at the end.
 function(morv_add_test name)
   cmake_parse_arguments(ARG "" "COST" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -145,7 +154,7 @@ function(morv_add_test name)
   # GoogleTest's header, precompiled once for every test program (tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM morv_test_main)
   morv_test_flags(${name})
-  if(CMAKE_CROSSCOMPILING_EMULATOR OR MORV_SANITIZE)
+  if(MORV_TESTS_ONCE)
     add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle --gtest_brief=1)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
