@@ -137,9 +137,8 @@ test-thread: SANITIZE = thread
 test-thread: setup-clang
 	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF \
 	  -DMORV_PROGRAM=OFF $(CMAKE_FLAGS)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_test
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  $(TSAN_BUILD)/tests/view/view_test --gtest_filter='Threads.*'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_threads_test
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/tests/view/view_threads_test
 
 fuzz-build: setup-clang
 	cmake -S . -B $(FUZZ_BUILD) $(call generator,$(FUZZ_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)
