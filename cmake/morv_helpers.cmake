@@ -40,6 +40,16 @@ function(morv_target_defaults target)
   endif()
 endfunction()
 
+# morv_fuzz_coverage(targets...): with MORV_FUZZ, the targets compiled for libFuzzer's coverage
+# (-fsanitize=fuzzer-no-link), which guides the fuzz targets through their code.
+function(morv_fuzz_coverage)
+  if(MORV_FUZZ)
+    foreach(target ${ARGN})
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endforeach()
+  endif()
+endfunction()
+
 # morv_library_defaults(targets... [VISIBLE]): the libraries, and the object libraries they are
 # made of, as shared libraries where BUILD_SHARED_LIBS makes them so: hidden visibility but for
 # what <morv/export.h>'s MORV_API marks (VISIBLE: everything, for a library whose header marks
