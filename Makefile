@@ -183,8 +183,9 @@ CROSS_PACKAGES = googletest qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu lib
   libstdc++6:i386 zlib1g-dev:i386 libc++-14-dev libc++abi-14-dev
 CROSS_ARM_PACKAGES = googletest qemu-user g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
 
-# $(call cross_test,TARGET,TOOLCHAIN OPTIONS,MORV OPTIONS,ENVIRONMENT[,BEFORE THE TESTS]):
-# GoogleTest, then morv, for build-TARGET; BEFORE THE TESTS, a command run once both are built.
+# $(call cross_test,TARGET,TOOLCHAIN OPTIONS,MORV OPTIONS,ENVIRONMENT[,BEFORE THE TESTS[,AFTER]]):
+# GoogleTest, then morv, for build-TARGET; BEFORE THE TESTS, a command run once both are built;
+# AFTER, one run once the tests have passed.
 TOOLCHAINS = $(CURDIR)/cmake/toolchains
 define cross_test
 	cmake -S $(GTEST_SOURCE) -B build-$(1)/googletest $(call generator,build-$(1)/googletest) \
@@ -195,7 +196,7 @@ define cross_test
 	  -DGTest_DIR=$(CURDIR)/build-$(1)/googletest/install/lib/cmake/GTest $(2) $(3) $(CMAKE_FLAGS)
 	cmake --build build-$(1) -j $(JOBS)
 	$(if $(5),$(5),@:)
-	$(4) ctest --test-dir build-$(1) --output-on-failure --progress -j $(JOBS)
+	$(4) ctest --test-dir build-$(1) --output-on-failure --progress -j $(JOBS)$(if $(6), && $(6))
 endef
 
 # The Harbour adapter and its tests for Windows where hbmk2 is on PATH and HB_WIN64_PREFIX or
@@ -212,6 +213,7 @@ windows_harbour = $(if $(and $(shell command -v hbmk2),$(1)),-DMORV_HARBOUR=ON -
 wineboot_done = @while [ ! -s build-$(1)/wineboot.status ]; do sleep 1; done; \
 	  cat build-$(1)/wineboot.log; status=$$(cat build-$(1)/wineboot.status); \
 	  [ "$$status" = 0 ] || { echo "wineboot -i failed (exit status $$status)"; exit 1; }
+# $(call windows_test,TARGET,MINGW ARCHITECTURE,MORV OPTIONS[,AFTER THE TESTS]).
 define windows_test
 	@rm -rf build-$(1)/wine build-$(1)/wineboot.status
 	@mkdir -p build-$(1)
@@ -219,7 +221,7 @@ define windows_test
 	@(WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all wineboot -i > build-$(1)/wineboot.log 2>&1; \
 	  echo $$? > build-$(1)/wineboot.status) &
 	$(call cross_test,$(1),--toolchain $(TOOLCHAINS)/mingw-$(2).cmake,$(3),\
-	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all,$(call wineboot_done,$(1))) \
+	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all,$(call wineboot_done,$(1)),$(4)) \
 	  || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k; exit 1; }
 	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k
 endef
@@ -237,9 +239,22 @@ setup-cross: setup-windows
 setup-cross-arm: setup
 	$(call install_missing,$(CROSS_ARM_PACKAGES))
 
+# The README's recipe for 64-bit Windows, once the tests have passed, in the build folder that
+# it names, build-win64 (readme_recipe.cmake): its configure and build find this build done, and
+# its install, the Harbour app linked against the installed morv.hbc, and the app's run under
+# wine are checked. Its prefix and app are in build-win64/recipe; only where this build has the
+# Harbour library.
+RECIPE_WIN64 = cmake -DWORK=$(CURDIR)/build-win64/recipe '-DFIRST=cmake -S \. -B build-win64 ' \
+	  '-DREPLACE=/opt/harbour-win64=$(HB_WIN64_PREFIX)|--prefix ../morv-win64=--prefix $(CURDIR)/build-win64/recipe/morv-win64|app.prg ../=app.prg -gtcgi ../' \
+	  -DEMULATOR=wine -DSUFFIX=.exe -DREADME=README.md -DSOURCE=$(CURDIR) \
+	  -P tests/consumers/readme_recipe.cmake
+recipe_win64 = $(if $(filter -DMORV_HARBOUR=ON%,$(call windows_harbour,$(HB_WIN64_PREFIX))),\
+	  WINEPREFIX=$(CURDIR)/build-win64/wine WINEDEBUG=-all $(RECIPE_WIN64),\
+	  echo "the README's Windows recipe needs hbmk2 and HB_WIN64_PREFIX (Harbour for Windows): skipped")
+
 test-windows: test-win64 test-win32
 test-win64: setup-windows
-	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)))
+	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)),$(recipe_win64))
 test-win32: setup-windows
 	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)))
 

@@ -1,12 +1,12 @@
 # Runs a recipe of README.md as it is written there: the ``` block whose first line matches FIRST,
 # each of its lines a shell command run in the source tree, until its first hbmk2 line, which
 # runs with the lines after it in WORK/app, where app.prg is the README's first ```harbour
-# example made into a program. Then checks that the library was built optimised, runs the app
-# (through EMULATOR, with SUFFIX) and checks what it prints. Only the places are changed, each
-# FROM=TO of REPLACE (a |-separated list): the build folder, the prefix, a Harbour's folder,
-# into WORK.
+# example made into a program. Then, with FRESH (the recipe's build folder new, in WORK), checks
+# that the library was built optimised; runs the app (through EMULATOR, with SUFFIX) and checks
+# what it prints. Only the places are changed, each FROM=TO of REPLACE (a |-separated list): the
+# build folder, the prefix, a Harbour's folder, into WORK.
 #   cmake -DREADME=file -DSOURCE=dir -DWORK=dir -DFIRST=regex "-DREPLACE=from=to|..."
-#         [-DEMULATOR=...] [-DSUFFIX=.exe] -P readme_recipe.cmake
+#         [-DFRESH=ON] [-DEMULATOR=...] [-DSUFFIX=.exe] -P readme_recipe.cmake
 file(READ ${README} text)
 string(REGEX MATCHALL "```[a-z]*\n[^`]*```" blocks "${text}")
 set(recipe "")
@@ -45,9 +45,11 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the README's recipe failed (${status})")
 endif()
 # The recipe names no build type: the library it built is optimised all the same.
-file(STRINGS ${WORK}/build/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
-if(NOT build_type MATCHES "=Release$")
-  message(FATAL_ERROR "the README's recipe built the library as '${build_type}', not Release")
+if(FRESH)
+  file(STRINGS ${WORK}/build/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+  if(NOT build_type MATCHES "=Release$")
+    message(FATAL_ERROR "the README's recipe built the library as '${build_type}', not Release")
+  endif()
 endif()
 execute_process(COMMAND ${EMULATOR} ${WORK}/app/app${SUFFIX} WORKING_DIRECTORY ${WORK}/app
                 OUTPUT_VARIABLE output RESULT_VARIABLE status)
