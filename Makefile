@@ -209,7 +209,7 @@ windows_harbour = $(if $(and $(shell command -v hbmk2),$(1)),-DMORV_HARBOUR=ON -
 # Wine in a fresh prefix inside the build tree, made before the tests run in parallel: wineboot
 # runs in the background while GoogleTest and morv build (it mostly waits), and the tests wait for
 # it (its output in build-TARGET/wineboot.log). Wine's server is stopped afterwards, so that
-# nothing stays running.
+# nothing stays running (wineserver -k fails where it has stopped by itself already).
 wineboot_done = @while [ ! -s build-$(1)/wineboot.status ]; do sleep 1; done; \
 	  cat build-$(1)/wineboot.log; status=$$(cat build-$(1)/wineboot.status); \
 	  [ "$$status" = 0 ] || { echo "wineboot -i failed (exit status $$status)"; exit 1; }
@@ -222,8 +222,8 @@ define windows_test
 	  echo $$? > build-$(1)/wineboot.status) &
 	$(call cross_test,$(1),--toolchain $(TOOLCHAINS)/mingw-$(2).cmake,$(3),\
 	  WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all,$(call wineboot_done,$(1)),$(4)) \
-	  || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k; exit 1; }
-	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k
+	  || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k || :; exit 1; }
+	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k || :
 endef
 
 .PHONY: setup-windows setup-cross setup-cross-arm test-windows test-win64 test-win32 test-cross \
