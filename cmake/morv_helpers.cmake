@@ -129,8 +129,8 @@ endfunction()
 
 # MORV_TEST_FLAGS: compile options for the test programs' own sources alone (tests/), after the
 # build type's; not for the libraries, the reference code (testing/) or anything installed. The
-# emulated builds of make test-windows and test-cross compile the tests with -O1, a third less
-# compile time; the code under test is optimized as the build type says.
+# builds for other targets, the sanitized ones and make test DEBUG_INFO=no compile the tests
+# with -O1, a third less compile time; the code under test is optimized as the build type says.
 set(MORV_TEST_FLAGS "" CACHE STRING "Compile options for the tests' own sources (e.g. -O1)")
 function(morv_test_flags target)
   if(MORV_TEST_FLAGS)

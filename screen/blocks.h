@@ -170,10 +170,6 @@ MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
 constexpr int64_t vector_bytes = sizeof(Vector);
 constexpr int64_t block_bytes = 2 * vector_bytes;
 
-// step(k, low, high) for the blocks of `source` at k = 0, block_bytes, ... while the block holds
-// no NUL and lies wholly within the first `limit` bytes; low and high are its two vectors, at k
-// and k + vector_bytes. Two blocks share one NUL test while both fit, then one block a test.
-// Gives the offset of the first block not stepped: a multiple of 32 at most limit.
 // The walkers' last steps: from offset k, one block a NUL test.
 template <typename Step>
 MORV_ALWAYS_INLINE int64_t for_each_block_before_nul_from(const char *source, int64_t k,
@@ -187,6 +183,10 @@ MORV_ALWAYS_INLINE int64_t for_each_block_before_nul_from(const char *source, in
     return k;
 }
 
+// step(k, low, high) for the blocks of `source` at k = 0, block_bytes, ... while the block holds
+// no NUL and lies wholly within the first `limit` bytes; low and high are its two vectors, at k
+// and k + vector_bytes. Two blocks share one NUL test while both fit, then one block a test.
+// Gives the offset of the first block not stepped: a multiple of 32 at most limit.
 template <typename Step>
 MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t limit, Step step) {
     int64_t k = 0;

@@ -274,7 +274,6 @@ VectorNibbleTable vector_table(const NibbleTable &t) {
 // How a kernel makes its slots: from the bytes as they are (every table's shift 0), shifted, or
 // shifted and mixed (one table).
 enum class Slots { unshifted, shifted, mixed };
-// The flip of each packed attribute that its slot's pair matches, 0 elsewhere.
 // The flip of each packed attribute that its slot's pair matches, 0 elsewhere. Shift is the
 // tables' shift where it is known when compiled (one table), -1 where it is not.
 template <Slots How, int Shift>

@@ -458,39 +458,42 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 std::vector<int> refs;  // per argument: a variable, or -1 for the number
                 std::vector<int64_t> numbers;
             };
+            // SSWITCH's image, then its twelve numbers.
+            std::vector<int> sswitch_refs(13, -1);
+            sswitch_refs[0] = 0;
             const std::vector<Case> cases = {
                 {"QURSG", {0, -1}, {0, 0x4F}},
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0x1E, 0x70, 0x70, 0x1E, -113, 0x3E, 0x4F, 0x4F, 0, 0x10, 0x1E, 1}},
                 // Two kept pairs' bytes sharing their low 4 bits (0x1E, 0x2E).
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0x1E, 0x70, 0x2E, 0x1E, 0x70, 0x2E, 0, 0, 0, 0, 0, 0}},
                 // Six pairs sharing foregrounds, swapped: parted by the bits above the lowest.
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0x1F, 0x17, 0x17, 0x1F, 0x07, 0x70, 0x70, 0x07, 0x4E, 0x3E, 0x3E, 0x4E}},
                 // Six that no four bits of the byte part, but mixed ones do; six that two tables
                 // do not.
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0x42, 0x1F, 0x1F, 0x7F, 0x7F, 0xC3, 0xC3, 0x74, 0x74, 0x79, 0x79, 0x42}},
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0x01, 0x10, 0x10, 0x11, 0x11, 0x90, 0x90, 0x91, 0x91, 0x18, 0x18, 0x01}},
                 // Three pairs with one flip (0x03) and a swap's two: two couples share theirs,
                 // two pairs stay alone.
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0x01, 0x02, 0x04, 0x07, 0x10, 0x13, 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E}},
                 // Six that only four bits mixed from the byte and the byte shifted by 3, or by 4,
                 // part in one table, blinking ones among them.
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0xE8, 0x57, 0x57, 0xE8, 0xAF, 0xEB, 0xEB, 0xAF, 0xEE, 0x08, 0x08, 0xEE}},
                 {"SSWITCH",
-                 {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+                 sswitch_refs,
                  {0, 0xDE, 0x99, 0x99, 0xAF, 0xAF, 0x90, 0x90, 0x1B, 0x1B, 0x9F, 0x9F, 0xDE}},
                 {"CA", {0, 1, -1, -1}, {0, 0, 0x1E, 0x4F}},
                 {"ZSCRSAY", {-1, -1, -1, 0, 1}, {0x1E, 0, 3, 0, 0}},
