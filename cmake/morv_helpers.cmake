@@ -21,7 +21,7 @@ else()
   endif()
 endif()
 
-# Every target of the project's own also sees its internal headers (core/text.h, colour/store.h),
+# Every target of the project's own also sees its internal headers (core/text.h, settings/store.h),
 # included from the top of the tree; the public ones come from include/ through the libraries.
 function(morv_target_defaults target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})

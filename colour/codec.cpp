@@ -8,13 +8,15 @@
 #include <morv/routines.h>
 
 #include "colour/names.h"
-#include "colour/store.h"
 #include "core/text.h"
+#include "settings/store.h"
 
 namespace morv::colour {
 namespace {
 
 using morv::Text;
+using morv::settings::colour_code_width;
+using morv::settings::store;
 
 constexpr int code_digits = 6;
 
@@ -98,13 +100,13 @@ void decode_colour(const Text &code) {
     for (const Attribute &a : attributes)
         *a.target = static_cast<int16_t>(digit[static_cast<size_t>(a.foreground)] +
                                          16 * digit[static_cast<size_t>(a.background)]);
-    morv::copy_bounded(store.colour_code, code.data(), 7);
+    morv::copy_bounded(store.colour_code, code.data(), colour_code_width);
 }
 
 void set_monochrome(const Text &code) {
     // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
     bool pa = pa_form(code);
-    if (pa) morv::copy_bounded(store.colour_code, code.data(), 7);
+    if (pa) morv::copy_bounded(store.colour_code, code.data(), colour_code_width);
     for (const Monochrome &d : monochrome_defaults)
         std::memcpy(d.target, pa ? d.pa_form : d.ordinary, d.count);
     for (const Attribute &a : attributes) *a.target = a.monochrome;
@@ -113,12 +115,13 @@ void set_monochrome(const Text &code) {
 }  // namespace
 }  // namespace morv::colour
 
-using morv::colour::store;
+using morv::settings::colour_code_width;
+using morv::settings::store;
 
 extern "C" void morv_zcolstring(void) {
-    char previous[8];
-    morv::copy_bounded(previous, store.colour_code, 7);
-    previous[7] = '\0';
+    char previous[colour_code_width + 1];
+    morv::copy_bounded(previous, store.colour_code, colour_code_width);
+    previous[colour_code_width] = '\0';
 
     // A code of another type than character is treated like a missing one: nothing changes.
     if (morv_param_count() == 1 && (morv_param_type(1) & MORV_CHARACTER) != 0) {
@@ -127,7 +130,7 @@ extern "C" void morv_zcolstring(void) {
             morv::colour::decode_colour(code);
         else
             morv::colour::set_monochrome(code);
-        store.explode_flag = store.colour_code[6] == 'Y' ? 1 : 0;
+        store.explode_flag = store.colour_code[colour_code_width - 1] == 'Y' ? 1 : 0;
     }
     morv_return_string(previous);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace morv::fuzz {
 
@@ -303,27 +304,21 @@ void fail(std::string_view what, const Call &call) {
 }
 
 const char *unterminated_setting() {
-    using colour::store;
-    struct Field {
-        const char *name;
-        const char *text;
-        size_t width;  // characters it may hold; the byte after them is a terminator
+    using settings::store;
+    // Each text field is its width and the byte after it, which is always a terminator.
+    const auto terminated = []<typename Field>(const Field &field) {
+        if constexpr (std::is_array_v<Field>)
+            return std::memchr(field, '\0', sizeof field) != nullptr;
+        else
+            return true;
     };
-    const std::array<Field, 9> fields = {{
-        {"colour code", store.colour_code, 7},
-        {"standard colour", store.standard, colour::colour_string_width},
-        {"reverse colour", store.reverse, colour::colour_string_width},
-        {"screen-trim colour", store.screen_trim, colour::colour_string_width},
-        {"window colour", store.window, colour::colour_string_width},
-        {"ZCQURTEXT colour", store.qurtext, colour::colour_string_width},
-        {"flashing colour", store.flashing, colour::colour_string_width},
-        {"procedure name", store.procedure_name, colour::name_width},
-        {"application name", store.application_name, colour::name_width},
-    }};
-    static_assert(sizeof store.colour_code == 7 + 1 &&
-                  sizeof store.standard == colour::colour_string_width + 1);
-    for (const Field &f : fields)
-        if (std::memchr(f.text, '\0', f.width + 1) == nullptr) return f.name;
+    if (!terminated(store.colour_code)) return "colour code";
+#define MORV_ROUTINE(xbase_name, c_name, writes)
+#define MORV_SETTING(xbase_name, c_name, field, kind, width, at_load) \
+    if (!terminated(store.field)) return #xbase_name;
+#include <morv/routines.def>
+#undef MORV_SETTING
+#undef MORV_ROUTINE
     return nullptr;
 }
 

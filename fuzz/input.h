@@ -30,7 +30,7 @@
 
 #include <morv/runtime.h>
 
-#include "colour/store.h"
+#include "settings/store.h"
 #include "testing/load_state.h"
 
 namespace morv::fuzz {

@@ -8,16 +8,15 @@
 namespace morv::load_state {
 
 bool operator==(const State &a, const State &b) {
-    // The store is a record of arrays and 16-bit integers: no padding, so its bytes compare.
-    static_assert(sizeof(colour::Store) == 156);
+    // The store has no padding (settings/store.h), so its bytes compare.
     return std::memcmp(&a.store, &b.store, sizeof a.store) == 0 && a.capture == b.capture &&
            a.junction_result == b.junction_result;
 }
 
-State now() { return {colour::store, workstation::capture_record, screen::arm_code_buffer}; }
+State now() { return {settings::store, workstation::capture_record, screen::arm_code_buffer}; }
 
 void restore(const State &state) {
-    colour::store = state.store;
+    settings::store = state.store;
     workstation::capture_record = state.capture;
     screen::arm_code_buffer = state.junction_result;
 }

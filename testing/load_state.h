@@ -6,21 +6,21 @@
 #ifndef MORV_TESTING_LOAD_STATE_H
 #define MORV_TESTING_LOAD_STATE_H
 
-#include "colour/store.h"
 #include "screen/junctions.h"
+#include "settings/store.h"
 #include "workstation/capture.h"
 
 namespace morv::load_state {
 
 struct State {
-    colour::Store store;                    // the settings store
+    settings::Store store;                  // the settings store
     workstation::CaptureRecord capture;     // the capture-flags record
     screen::ArmCodeBuffer junction_result;  // ZCALCGRAPH's result buffer
 
     friend bool operator==(const State &a, const State &b);
 };
 
-inline constexpr State at_load = {colour::store_at_load, workstation::capture_record_at_load,
+inline constexpr State at_load = {settings::store_at_load, workstation::capture_record_at_load,
                                   screen::arm_code_at_load};
 
 State now();

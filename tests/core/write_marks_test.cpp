@@ -14,7 +14,7 @@
 #include <morv/routines.h>
 #include <morv/runtime.h>
 
-#include "colour/store.h"
+#include "settings/store.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr int calls_per_routine = 20000;
 
 // The settings store as the program loaded it; every call starts from it, so that a failing
 // call, as the message describes it, fails alone as well.
-const morv::colour::Store load_state = morv::colour::store;
+const morv::settings::Store load_state = morv::settings::store;
 
 // The bytes that the routines look for: markers, blanks, NUL, line characters.
 constexpr char special_bytes[] =
@@ -173,7 +173,7 @@ TEST_P(WriteMarks, OnlyMarkedStringsChangeAndEveryMarkIsWritten) {
 
         // From the load state, on a monochrome screen or (as ZISCOLOR sets it) a colour one: the
         // colour decode rewrites its argument only on a colour screen.
-        morv::colour::store = load_state;
+        morv::settings::store = load_state;
         const bool colour_screen = rng() % 2 == 0;
         if (colour_screen) morv::call("ZISCOLOR", {Value::logical(true)});
         morv::call(row.fn, arguments);
@@ -220,7 +220,7 @@ TEST_P(WriteMarks, StringsPassedByValueReachTheCallerUnchanged) {
     for (int call = 0; call < calls_per_routine / 4 && failures < 5; ++call) {
         const std::vector<Value> values = random_arguments(rng, texts, call);
         const std::vector<morv::Argument> arguments(values.begin(), values.end());
-        morv::colour::store = load_state;
+        morv::settings::store = load_state;
         const bool colour_screen = rng() % 2 == 0;
         if (colour_screen) morv::call("ZISCOLOR", {Value::logical(true)});
         if (call % 2 == 0)

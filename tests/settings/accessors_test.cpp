@@ -1,7 +1,7 @@
 // The get-and-set accessors of the settings store.
 #include <gtest/gtest.h>
 
-#include "colour_test_support.h"
+#include "../colour/colour_test_support.h"
 
 namespace {
 

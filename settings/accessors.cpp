@@ -7,14 +7,12 @@
 #include <morv/host.h>
 #include <morv/routines.h>
 
-#include "colour/store.h"
 #include "core/bytes.h"
 #include "core/host_calls.h"
+#include "settings/store.h"
 
-namespace morv::colour {
+namespace morv::settings {
 namespace {
-
-enum class Kind { text, text_after, integer, logical };
 
 struct Setting {
     Kind kind;
@@ -23,17 +21,15 @@ struct Setting {
     int16_t *number;  // Kind::integer and Kind::logical: the field
 };
 
-// A row of routines.def as a setting: a text setting's field keeps its width and a NUL, and the
-// value it returns fits the buffer that serve() gives it.
+// A row of routines.def as a setting: a text setting's field holds its width and a NUL (the
+// store makes it so), and the value it returns fits the buffer that serve() gives it.
 template <size_t size>
 consteval Setting setting(Kind kind, char (&field)[size], uint16_t width) {
-    if (width == 0 || size_t{width} + 1 > size || width > colour_string_width)
-        throw "a text setting's width must fit its field";
+    if (width == 0 || width > colour_string_width) throw "a text setting's width must fit serve()";
     return {kind, field, width, nullptr};
 }
 consteval Setting setting(Kind kind, int16_t &field, uint16_t width) {
-    if (width != 0 || kind == Kind::text || kind == Kind::text_after)
-        throw "a number setting has no width";
+    if (width != 0) throw "a number setting has no width";
     return {kind, nullptr, 0, &field};
 }
 
@@ -76,18 +72,18 @@ consteval Setting setting(Kind kind, int16_t &field, uint16_t width) {
 // Each setting's entry point, its row a constant, so that it is only the few host calls that its
 // kind needs.
 #define MORV_ROUTINE(xbase_name, c_name, writes)
-#define MORV_SETTING(xbase_name, c_name, field, kind, width) \
+#define MORV_SETTING(xbase_name, c_name, field, kind, width, at_load) \
     constexpr Setting c_name = setting(Kind::kind, store.field, width);
 #include <morv/routines.def>
 #undef MORV_SETTING
 #undef MORV_ROUTINE
 
 }  // namespace
-}  // namespace morv::colour
+}  // namespace morv::settings
 
 #define MORV_ROUTINE(xbase_name, c_name, writes)
-#define MORV_SETTING(xbase_name, c_name, field, kind, width) \
-    extern "C" void morv_##c_name(void) { morv::colour::serve(morv::colour::c_name); }
+#define MORV_SETTING(xbase_name, c_name, field, kind, width, at_load) \
+    extern "C" void morv_##c_name(void) { morv::settings::serve(morv::settings::c_name); }
 #include <morv/routines.def>
 #undef MORV_SETTING
 #undef MORV_ROUTINE
