@@ -176,7 +176,7 @@ size_t param_length(int n) {
 int16_t param_int(int n) {
     const Param *p = param(n);
     if (p == nullptr || p->value->type() != Type::numeric) return 0;
-    return morv::low_16_bits(p->value->number());
+    return morv_low_16_bits(p->value->number());
 }
 
 int param_logical(int n) {

@@ -8,7 +8,8 @@
  * changes; a by-value string as a private copy, dropped when the call ends, so that the caller
  * never sees it changed. Every other string is handed over as Harbour holds it and only read.
  *
- * It is C that compiles as C++ too: morv.hbp builds it with the routines in C++ mode. */
+ * It is C, and compiles against the headers of Harbour 3.2 and of xHarbour 1.3 alike: where the
+ * two differ, a branch below says how. */
 #include <stdint.h>
 #include <string.h>
 
@@ -33,10 +34,21 @@ typedef struct call_frame {
     unsigned copied; /* positions whose storage is a private copy */
 } call_frame;
 
+#if defined(HB_TSD_NEW)
 /* The frame of the call under way in this thread, in Harbour's thread-specific data. */
 static HB_TSD_NEW(current_frame, sizeof(call_frame *), NULL, NULL);
 
 static call_frame **current_slot(void) { return (call_frame **)hb_stackGetTSD(&current_frame); }
+#else
+/* xHarbour has no thread-specific data for extensions: a thread-local variable. */
+#if defined(_MSC_VER)
+static __declspec(thread) call_frame *current_frame;
+#else
+static _Thread_local call_frame *current_frame;
+#endif
+
+static call_frame **current_slot(void) { return &current_frame; }
+#endif
 
 /* Argument n, its reference resolved; NULL beyond the arguments passed. */
 static PHB_ITEM argument(int n) {
@@ -86,10 +98,12 @@ static size_t param_length(int n) {
 
 static int16_t param_int(int n) {
     PHB_ITEM item = argument(n);
-    if (item == NULL || !HB_IS_NUMERIC(item)) return 0;
+    /* A number alone: xHarbour's HB_IS_NUMERIC is true for a date and a one-character string
+     * too, which read as 0 here, as in Harbour. */
+    if (item == NULL || !HB_IS_NUMBER(item)) return 0;
     /* An integer keeps its exact low 16 bits, even beyond the 53 bits that a double holds. */
     if (HB_IS_NUMINT(item)) return (int16_t)(uint16_t)hb_itemGetNInt(item);
-    return morv::low_16_bits(hb_itemGetND(item));
+    return morv_low_16_bits(hb_itemGetND(item));
 }
 
 static int param_logical(int n) {
@@ -112,11 +126,7 @@ static const morv_host harbour_host = {param_count,   param_type,    param_strin
 
 /* The adapter's host operations, for Harbour functions in C that read the arguments of the call
  * under way as the routines do. */
-#ifdef __cplusplus
-extern "C"
-#endif
-    const morv_host *
-    morv_harbour_host(void);
+const morv_host *morv_harbour_host(void);
 const morv_host *morv_harbour_host(void) { return &harbour_host; }
 
 /* The position of each routine in the routine table, which is that of routines.def. */
