@@ -77,6 +77,12 @@ constexpr bool monochrome_counts_agree() {
 }
 static_assert(monochrome_counts_agree(), "each count is the length of both of its texts");
 
+// The code's first seven characters as the colour code, read no further than its own bytes.
+void store_code(const Text &code) {
+    morv::copy_bounded(store.colour_code, code.data(), static_cast<size_t>(code.size()),
+                       colour_code_width);
+}
+
 bool pa_form(const Text &code) { return code.at(0) == 'P' && code.at(1) == 'A'; }
 
 void decode_colour(const Text &code) {
@@ -100,13 +106,13 @@ void decode_colour(const Text &code) {
     for (const Attribute &a : attributes)
         *a.target = static_cast<int16_t>(digit[static_cast<size_t>(a.foreground)] +
                                          16 * digit[static_cast<size_t>(a.background)]);
-    morv::copy_bounded(store.colour_code, code.data(), colour_code_width);
+    store_code(code);
 }
 
 void set_monochrome(const Text &code) {
     // Only a "PA" code is stored (and never rewritten); otherwise the seventh character stays.
     bool pa = pa_form(code);
-    if (pa) morv::copy_bounded(store.colour_code, code.data(), colour_code_width);
+    if (pa) store_code(code);
     for (const Monochrome &d : monochrome_defaults)
         std::memcpy(d.target, pa ? d.pa_form : d.ordinary, d.count);
     for (const Attribute &a : attributes) *a.target = a.monochrome;

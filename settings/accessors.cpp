@@ -9,6 +9,7 @@
 
 #include "core/bytes.h"
 #include "core/host_calls.h"
+#include "core/text.h"
 #include "settings/store.h"
 
 namespace morv::settings {
@@ -44,9 +45,13 @@ consteval Setting setting(Kind kind, int16_t &field, uint16_t width) {
                 value[s.width] = '\0';
             };
             if (s.kind == Kind::text) take();
-            // A text setting given another type than character treats it as missing.
-            if (storing && (morv_param_type(1) & MORV_CHARACTER) != 0)
-                morv::copy_bounded(s.text, morv_param_string(1), s.width);
+            // A text setting given another type than character treats it as missing. Only the
+            // argument's own bytes are read, and one without storage reads as empty.
+            if (storing && (morv_param_type(1) & MORV_CHARACTER) != 0) {
+                const Text given = Text::argument(1);
+                morv::copy_bounded(s.text, given.data(), static_cast<size_t>(given.size()),
+                                   s.width);
+            }
             if (s.kind == Kind::text_after) take();
             morv_return_string(value);
             break;

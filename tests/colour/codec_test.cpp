@@ -2,6 +2,7 @@
 // the colour digits.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "colour_test_support.h"
@@ -265,6 +266,34 @@ TEST(Codec, ColourFlagIsReadAtEachDecode) {
     EXPECT_EQ(get("ZISCOLOR"), logical(false));
     EXPECT_EQ(morv::call("ZISCOLOR", {logical(true), logical(true)}), logical(false));
     EXPECT_EQ(get("ZISCOLOR"), logical(false));
+}
+
+// The code is read no further than its length, and one without storage as an empty code.
+TEST(Decode, ReadsTheCodeNoFurtherThanItsLength) {
+    struct Case {
+        bool colour;
+        const char *code;  // the bytes within the length
+        size_t length;
+        bool storage;
+    } cases[] = {
+        {true, "4>3", 3, true}, {false, "PA1", 3, true}, {true, "PA1234", 6, true},
+        {true, "", 0, false},   {false, "", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.colour ? " in colour" : " in monochrome"));
+        morv::load_state::restore_load_state();
+        set_colour_mode(c.colour);
+        Value variable = text(c.code);
+        const std::string previous = decode(variable);
+        const morv::load_state::State expected = morv::load_state::now();
+
+        morv::load_state::restore_load_state();
+        set_colour_mode(c.colour);
+        std::string storage = std::string(c.code) + "9?9?9?9Y";
+        EXPECT_EQ(call_with("ZCOLSTRING", c.storage ? storage.data() : nullptr, c.length),
+                  previous);
+        EXPECT_TRUE(morv::load_state::now() == expected);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The get-and-set accessors of the settings store.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "../colour/colour_test_support.h"
+#include "testing/load_state.h"
 
 namespace {
 
@@ -164,6 +168,39 @@ TEST(ColourAccessors, ReplaceWhatTheDecodeDerived) {
     EXPECT_EQ(morv::call("ZCREVERSE", {text("W/N")}).text(), "GR+/B  ,GR+/BG ");
     EXPECT_EQ(get_text("ZCFLASHING"), "GR+/B  ,GR+/BG ")
         << "the flashing string is a field of its own";
+}
+
+TEST(TextAccessors, ReadNoFurtherThanTheArgumentsLength) {
+    struct Case {
+        const char *name;
+        size_t length;  // of "ABCDEFGHIJKLMNOPQRSTUVWXYZ", whose NUL lies further on
+        const char *stored, *returned;
+    } cases[] = {
+        {"ZCDEFAULT", 3, "ABC", "   /   ,   /   "},
+        {"ZCFLASHING", 15, "ABCDEFGHIJKLMNO", "   /   ,   /   "},
+        {"ZCURPROC", 5, "ABCDE", "        "},
+        {"ZCURPROC", 0, "", "        "},
+        {"ZAPPNAME", 4, "ABCD", "ABCD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.length));
+        morv::load_state::restore_load_state();
+        std::string storage = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        EXPECT_EQ(call_with(c.name, storage.data(), c.length), c.returned);
+        EXPECT_EQ(get_text(c.name), c.stored);
+    }
+}
+
+TEST(TextAccessors, ReadACharacterArgumentWithoutStorageAsEmpty) {
+    for (const char *name : {"ZCDEFAULT", "ZCQURTEXT", "ZCURPROC", "ZAPPNAME"}) {
+        for (size_t length : {size_t{0}, size_t{5}}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(length));
+            morv::call(name, {text("OLD")});
+            EXPECT_EQ(call_with(name, nullptr, length),
+                      std::string_view(name) == "ZAPPNAME" ? "" : "OLD");
+            EXPECT_EQ(get_text(name), "");
+        }
+    }
 }
 
 }  // namespace
