@@ -1,6 +1,8 @@
 # make demo: build, then paint the showcase (morv demo). make test: build with warnings as errors
 # and run every test through CTest. make install PREFIX=DIR: install the libraries, headers,
 # programs, CMake package and pkg-config files; make uninstall removes them again.
+# make test-forms: the kernels' tests with the forms this processor lacks emulated (make test
+# runs it where it lacks one).
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # make test-thread: the view drawing from several threads under ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
@@ -86,11 +88,16 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target morv_program
 	@$(BUILD)/cli/morv demo
 
+# TEST_FORMS: whether make test runs make test-forms after its own tests: auto (where this
+# processor lacks a form), yes or no.
+TEST_FORMS ?= auto
 # make test asks for the tests, the benchmarks and the program: configure fails, naming it, where
 # a package they need is missing; a plain configure builds each where its packages are found.
 test: ASK_FLAGS = -DMORV_WERROR=ON -DMORV_TESTS=ON -DMORV_BENCH=ON -DMORV_PROGRAM=ON
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
+	$(if $(filter yes,$(TEST_FORMS))$(and $(filter auto,$(TEST_FORMS)),$(lacks_avx512)),$(MAKE) test-forms,\
+	  @echo "make test-forms not run: $(if $(filter auto,$(TEST_FORMS)),this processor runs every form,TEST_FORMS=$(TEST_FORMS))")
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -105,6 +112,30 @@ uninstall:
 	    rmdir "$$dir" 2>/dev/null || break; dir=$$(dirname "$$dir"); \
 	  done; \
 	done
+
+# make test-forms: the forms this processor may lack (AVX-512) run over SIMDe's portable
+# intrinsics, in a test build of the kernels' tests alone (cmake/morv_emulated_forms.cmake), with
+# the check that no instruction of AVX-512 is in their objects and, under qemu-user's Haswell,
+# that none runs. make test runs it where the processor lacks the form. Never a build to install.
+FORMS_BUILD ?= build-forms
+FORMS_PACKAGES = libsimde-dev qemu-user
+EMULATED_FORMS ?= avx512
+FORMS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(NO_DEBUG_INFO) -DMORV_TEST_FLAGS=-O1 -DMORV_WERROR=ON \
+  -DMORV_TESTS=ON -DMORV_TESTS_ONCE=ON -DMORV_BENCH=OFF -DMORV_PROGRAM=OFF -DMORV_VIEW=OFF \
+  -DMORV_EXAMPLES=OFF -DMORV_CONSUMER_TESTS=OFF -DMORV_EMULATED_FORMS=$(EMULATED_FORMS)
+# Whether this processor runs the AVX-512 form (F, BW and VBMI), as Linux tells it; elsewhere it
+# is taken to.
+lacks_avx512 = $(shell f=/proc/cpuinfo; [ "$$(uname -m)" = x86_64 ] && [ -r $$f ] && \
+  ! { grep -qw avx512f $$f && grep -qw avx512bw $$f && grep -qw avx512vbmi $$f; } && echo yes)
+
+.PHONY: setup-forms test-forms
+setup-forms: setup
+	$(call install_missing,$(FORMS_PACKAGES),,SIMDe's headers)
+
+test-forms: setup-forms
+	cmake -S . -B $(FORMS_BUILD) $(call generator,$(FORMS_BUILD)) $(FORMS_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(FORMS_BUILD) -j $(JOBS)
+	ctest --test-dir $(FORMS_BUILD) --output-on-failure --progress -j $(JOBS)
 
 # Sanitized builds: clang 14, every check fatal, stack traces symbolized. The tests' own sources
 # at -O1 (MORV_TEST_FLAGS), which compiles them in a third less time; the code under test as
@@ -281,5 +312,5 @@ format:
 	git ls-files '*.c' '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz $(BENCH_BUILD) build-win64 build-win32 \
+	rm -rf $(BUILD) $(FORMS_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz $(BENCH_BUILD) build-win64 build-win32 \
 	  build-i386 build-s390x build-libcxx build-aarch64 build-armhf

@@ -17,6 +17,15 @@
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
+#elif MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx512 && defined(MORV_EMULATED_FORM)
+// A test build's emulation of the form (cmake/morv_emulated_forms.cmake): its AVX-512
+// operations are SIMDe's, made of AVX2's, and the region leaves AVX-512 off.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
 #elif MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx512
 // The compiler's own loops stay at 256-bit vectors (GCC): only the written 512-bit kernels gain
 // from the wider ones.

@@ -28,6 +28,10 @@ Isa widest_supported() {
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vbmi"))
         return Isa::avx512;
+#if defined(MORV_EMULATED_avx512)
+    // A test build's AVX-512 form is made of AVX2's instructions (cmake/morv_emulated_forms.cmake).
+    if (__builtin_cpu_supports("avx2")) return Isa::avx512;
+#endif
     if (__builtin_cpu_supports("avx2")) return Isa::avx2;
     if (__builtin_cpu_supports("ssse3")) return Isa::ssse3;
     return Isa::baseline;

@@ -234,7 +234,8 @@ TEST(FastPaths, EveryFormRunsHere) {
         if (screen::form_kernels(isa) != nullptr &&
             std::find(isas.begin(), isas.end(), isa) == isas.end())
             GTEST_SKIP() << "this processor does not run the " << isa_name(isa)
-                         << " form: its kernels are not checked against the reference here";
+                         << " form: make test-forms checks its kernels against the reference "
+                            "over an emulation";
 }
 
 // Under each instruction set this processor runs: the kernels are built for every one.
