@@ -79,7 +79,8 @@ endfunction()
 # CMAKE_INSTALL_LIBDIR, DLLs to CMAKE_INSTALL_BINDIR) into an export set of the CMake package
 # (cmake/morv_package.cmake), each becoming morv::<its EXPORT_NAME> there: morv-targets, which
 # find_package(morv) always loads, or with COMPONENT the component's own, morv-NAME-targets,
-# loaded with the packages it needs only for find_package(morv COMPONENTS NAME). Programs go to
+# loaded with the packages it needs only for find_package(morv COMPONENTS NAME); NAME is one of
+# MORV_PACKAGE_COMPONENTS, which the top level's dependency block sets. Programs go to
 # CMAKE_INSTALL_BINDIR outside the package, so that a distribution may package a program apart
 # and find_package(morv) still finds every file that it names; a program finds the project's
 # shared libraries from where it lies (a run path relative to itself), so that an installed tree
@@ -91,8 +92,11 @@ function(morv_install)
   cmake_parse_arguments(ARG "" "COMPONENT" "TARGETS" ${ARGN})
   set(export morv-targets)
   if(ARG_COMPONENT)
+    if(NOT ARG_COMPONENT IN_LIST MORV_PACKAGE_COMPONENTS)
+      message(FATAL_ERROR "morv_install: ${ARG_COMPONENT} is not among the package's components "
+                          "(MORV_PACKAGE_COMPONENTS: ${MORV_PACKAGE_COMPONENTS})")
+    endif()
     set(export morv-${ARG_COMPONENT}-targets)
-    set_property(GLOBAL APPEND PROPERTY MORV_PACKAGE_COMPONENTS ${ARG_COMPONENT})
   endif()
   foreach(target ${ARG_TARGETS})
     get_target_property(type ${target} TYPE)

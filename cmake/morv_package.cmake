@@ -23,11 +23,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/en DESTINATION ${CMAKE_INSTALL_DOCDI
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # One export set for the libraries that need no other package, and one for each component that
-# does (morv_install(... COMPONENT name)); the config file loads a component's with the packages
-# it needs, only where it is asked for.
+# does (morv_install(... COMPONENT name), one of MORV_PACKAGE_COMPONENTS); the config file loads
+# a component's with the packages it needs, only where it is asked for.
 install(EXPORT morv-targets NAMESPACE morv:: FILE morv-targets.cmake DESTINATION ${MORV_CMAKE_DIR})
-get_property(MORV_PACKAGE_COMPONENTS GLOBAL PROPERTY MORV_PACKAGE_COMPONENTS)
-list(REMOVE_DUPLICATES MORV_PACKAGE_COMPONENTS)
 foreach(component ${MORV_PACKAGE_COMPONENTS})
   install(EXPORT morv-${component}-targets NAMESPACE morv:: FILE morv-${component}-targets.cmake
           DESTINATION ${MORV_CMAKE_DIR})
