@@ -50,14 +50,12 @@ function(morv_fuzz_coverage)
   endif()
 endfunction()
 
-# morv_library_defaults(targets... [VISIBLE]): the libraries, and the object libraries they are
-# made of, as shared libraries where BUILD_SHARED_LIBS makes them so: hidden visibility but for
-# what <morv/export.h>'s MORV_API marks (VISIBLE: everything, for a library whose header marks
-# nothing yet), MORV_BUILDING inside and MORV_SHARED for every user, and the version in the
-# file's name (SOVERSION: before 1.0 each minor release may change the interface).
+# morv_library_defaults(targets...): the libraries, and the object libraries they are made of,
+# as shared libraries where BUILD_SHARED_LIBS makes them so: hidden visibility but for what
+# <morv/export.h>'s MORV_API marks, MORV_BUILDING inside and MORV_SHARED for every user, and the
+# version in the file's name (SOVERSION: before 1.0 each minor release may change the interface).
 function(morv_library_defaults)
-  cmake_parse_arguments(ARG "VISIBLE" "" "" ${ARGN})
-  foreach(target ${ARG_UNPARSED_ARGUMENTS})
+  foreach(target ${ARGN})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "OBJECT_LIBRARY" AND BUILD_SHARED_LIBS)
       target_compile_definitions(${target} PRIVATE MORV_BUILDING MORV_SHARED)
@@ -68,10 +66,8 @@ function(morv_library_defaults)
     else()
       continue()
     endif()
-    if(NOT ARG_VISIBLE)
-      set_target_properties(${target} PROPERTIES
-        C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    endif()
+    set_target_properties(${target} PROPERTIES
+      C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
 endfunction()
 

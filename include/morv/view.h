@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include <morv/export.h>
+
 namespace morv::view {
 
 inline constexpr int default_width = 80;
@@ -29,22 +31,22 @@ inline constexpr int default_width = 80;
 
 // The Unicode code point of the glyph that a text-mode screen shows for `code`: the control range
 // too (0x01 ☺ … 0x1F ▼, 0x7F ⌂); 0x00 shows as a blank and gives the space.
-char32_t cp437_code_point(uint8_t code);
+MORV_API char32_t cp437_code_point(uint8_t code);
 
 // Each byte of `text` as its code page 437 glyph, in UTF-8.
-std::string cp437_to_utf8(std::string_view text);
+MORV_API std::string cp437_to_utf8(std::string_view text);
 
 // The other way: each character of UTF-8 `text` as the code page 437 code that shows it, so that
 // texts for the routines can be written as they look: utf8_to_cp437("╔═╗") is "\xC9\xCD\xBB".
 // A space gives 0x20; a character that no code shows gives '?', and so does each maximal
 // ill-formed part of the text as the Unicode standard defines it (an overlong form such as
 // "\xC1\x81", a surrogate, a code past U+10FFFF, a sequence cut short: "\xE2\x94" is one '?').
-std::string utf8_to_cp437(std::string_view text);
+MORV_API std::string utf8_to_cp437(std::string_view text);
 
 // `text` (a file name, a message) as it may be shown on a terminal: the C0 and C1 control
 // characters and DEL written as escapes ("\e", "\t", "\x07"), and so is each byte of an
 // ill-formed part of UTF-8 ("\xFF"), so that the text cannot command the terminal.
-std::string terminal_safe(std::string_view text);
+MORV_API std::string terminal_safe(std::string_view text);
 
 // ---- Attributes ---------------------------------------------------------------------------------
 
@@ -58,11 +60,11 @@ enum class Bit7 {
 
 // The ANSI SGR sequence that shows `attribute`: it resets first, then sets the foreground (30-37,
 // bright 90-97), the background (40-47, or bright 100-107) and, for a blinking cell, 5.
-std::string sgr(uint8_t attribute, Bit7 bit7 = Bit7::blink);
+MORV_API std::string sgr(uint8_t attribute, Bit7 bit7 = Bit7::blink);
 
 // Empty when `image` is whole rows of `width` cells; otherwise why it is not, in words that
 // follow a file name: "is empty", "holds 7 bytes, not whole cells of 2 bytes", ...
-std::string image_fault(std::string_view image, int width);
+MORV_API std::string image_fault(std::string_view image, int width);
 
 // ---- Terminal -----------------------------------------------------------------------------------
 
@@ -74,7 +76,7 @@ struct TerminalOptions {
 
 // One line a row, each ended by "\n". In colour, a row starts with the SGR of its first cell,
 // sets another only where the attribute changes, and ends with the reset "\x1b[0m".
-std::string render_terminal(std::string_view image, const TerminalOptions &options = {});
+MORV_API std::string render_terminal(std::string_view image, const TerminalOptions &options = {});
 
 // ---- Picture ------------------------------------------------------------------------------------
 
@@ -138,19 +140,19 @@ inline constexpr size_t picture_bytes(size_t cells) {
 
 // Empty when draw can draw `image` at `width` cells a row: image_fault's reasons, and a picture
 // larger than max_picture_side either way ("holds 1 row of 2000 cells: too large to draw ...").
-std::string picture_fault(std::string_view image, int width);
+MORV_API std::string picture_fault(std::string_view image, int width);
 
 // The image as a picture of cell_width × cell_height pixels a cell: the cell's background, then
 // its character in the foreground colour. Text is DejaVu Sans Mono at 20 pixels, anti-aliased,
 // carried in the library, so that every machine draws the same pixels; the box-drawing characters
 // 0xB3-0xDA, the shades 0xB0-0xB2, the blocks 0xDB-0xDF and the square 0xFE are drawn as lines
 // and fills of the cell, so that lines meet across cells without a gap.
-Picture draw(std::string_view image, const PictureOptions &options = {});
+MORV_API Picture draw(std::string_view image, const PictureOptions &options = {});
 
 // The picture as the bytes of a PNG file (8-bit RGB), where morv::view was built with zlib
 // (find_package(morv) sets morv_VIEW_PICTURES then). The memory for the whole file is taken
 // before it is encoded, so that too little of it fails at once.
-std::string encode_png(const Picture &picture);
+MORV_API std::string encode_png(const Picture &picture);
 
 }  // namespace morv::view
 
