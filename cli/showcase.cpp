@@ -6,6 +6,7 @@
 // examples/showcase.prg makes the same image with the same calls: change both together.
 #include "cli/showcase.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,22 @@ constexpr size_t row_bytes = 2 * showcase_width;
 constexpr int chart_top = 3, chart_left = 2, chart_rows = 8, chart_swatches = 16;
 constexpr int chart_bottom = chart_top + chart_rows - 1;
 constexpr int chart_right = chart_left + 3 * chart_swatches - 1;
+
+// The boxes of the four line styles, side by side on rows 18 to 22, ten cells wide: BS's six
+// characters (the corners and edges clockwise from the top left, the top edge second and the
+// sides fourth), and the label written inside.
+struct LineStyle {
+    int left;
+    std::string_view corners;
+    std::string_view label;
+    int label_column;
+};
+constexpr std::array<LineStyle, 4> line_styles = {{
+    {3, "┌─┐│┘└", "single", 5},
+    {14, "╔═╗║╝╚", "double", 16},
+    {25, "╒═╕│╛╘", "═ + │", 28},
+    {36, "╓─╖║╜╙", "─ + ║", 39},
+}};
 
 // SaveScreen( top, left, bottom, right ) on a full-screen image held in a variable.
 Value save(const Value &screen, int top, int left, int bottom, int right) {
@@ -133,31 +150,20 @@ std::string showcase_image() {
     call("SETGLIST", {ref(strip), number(205), number(reverse)});
     restore(screen, 14, 2, 14, 76, strip);
 
-    // Boxes in the four line styles: each composed in a block of its own, then restored.
-    Value single = bytes(replicate(" " + chr(border), 50));
-    Value single_row = bytes(replicate(chr(0xB3) + chr(border), 10));
-    call("BS", {number(18), number(22), number(3), number(12), ref(single),
-                bytes(replicate(chr(0xC4) + chr(border), 8)), ref(single_row), text("┌─┐│┘└")});
-    restore(screen, 18, 3, 22, 12, single);
-    Value doubled = bytes(replicate(" " + chr(border), 50));
-    Value doubled_row = bytes(replicate(chr(0xBA) + chr(border), 10));
-    call("BS", {number(18), number(22), number(14), number(23), ref(doubled),
-                bytes(replicate(chr(0xCD) + chr(border), 8)), ref(doubled_row), text("╔═╗║╝╚")});
-    restore(screen, 18, 14, 22, 23, doubled);
-    Value across = bytes(replicate(" " + chr(border), 50));
-    Value across_row = bytes(replicate(chr(0xB3) + chr(border), 10));
-    call("BS", {number(18), number(22), number(25), number(34), ref(across),
-                bytes(replicate(chr(0xCD) + chr(border), 8)), ref(across_row), text("╒═╕│╛╘")});
-    restore(screen, 18, 25, 22, 34, across);
-    Value down = bytes(replicate(" " + chr(border), 50));
-    Value down_row = bytes(replicate(chr(0xBA) + chr(border), 10));
-    call("BS", {number(18), number(22), number(36), number(45), ref(down),
-                bytes(replicate(chr(0xC4) + chr(border), 8)), ref(down_row), text("╓─╖║╜╙")});
-    restore(screen, 18, 36, 22, 45, down);
-    call("ZSCRSAY", {number(qurtext), number(20), number(5), text("single"), ref(screen)});
-    call("ZSCRSAY", {number(qurtext), number(20), number(16), text("double"), ref(screen)});
-    call("ZSCRSAY", {number(qurtext), number(20), number(28), text("═ + │"), ref(screen)});
-    call("ZSCRSAY", {number(qurtext), number(20), number(39), text("─ + ║"), ref(screen)});
+    // Boxes in the four line styles: each composed in a block of its own, then restored, and
+    // labelled.
+    for (const LineStyle &style : line_styles) {
+        const std::string corners = morv::view::utf8_to_cp437(style.corners);
+        const std::string across = corners.substr(1, 1), down = corners.substr(3, 1);
+        const int right = style.left + 9;
+        Value box = bytes(replicate(" " + chr(border), 50));
+        Value box_row = bytes(replicate(down + chr(border), 10));
+        call("BS", {number(18), number(22), number(style.left), number(right), ref(box),
+                    bytes(replicate(across + chr(border), 8)), ref(box_row), bytes(corners)});
+        restore(screen, 18, style.left, 22, right, box);
+        call("ZSCRSAY",
+             {number(qurtext), number(20), number(style.label_column), text(style.label), ref(screen)});
+    }
 
     // The junctions window: a block framed by ZSCRFRAME, in its fixed yellow on cyan.
     Value junctions = bytes(replicate(" " + chr(0), 210));
