@@ -7,15 +7,8 @@
 # and now and then wine does not start a program at all ("Application could not be started",
 # from wine's own launcher, before the program prints anything). Such a run is retried, up to
 # three runs in all, saying so; any other failure fails at once.
-set(command)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(found_separator)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(found_separator TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/morv_script_helpers.cmake)
+morv_script_arguments(command)
 
 string(RANDOM LENGTH 12 run)
 set(out "${CMAKE_CURRENT_BINARY_DIR}/.wine_retry_${run}.out")

@@ -1,11 +1,11 @@
 # The C-only consumer (c_only/), against an installed tree:
 #   cmake -DSOURCE=dir -DBINARY=dir -DSETTINGS=file -DSHARED=dir -DSTATIC=ON|OFF -P c_only.cmake \
-#         [options...]
+#         -- [options...]
 # Against shared libraries it builds and runs the model host; against static ones configure must
 # fail, saying that C++ is to be enabled.
 include(${SETTINGS})
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
-morv_arguments_after(extra c_only.cmake)
+morv_script_arguments(extra)
 
 file(REMOVE_RECURSE ${BINARY})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${OPTIONS} ${extra}

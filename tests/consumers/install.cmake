@@ -1,13 +1,13 @@
 # Installs a build tree into an empty prefix:
 #   cmake -DBUILD=dir -DPREFIX=dir -DCONFIG=name -P install.cmake
 # or first configures and builds it, from SOURCE with the compilers and flags of SETTINGS
-# (tests/consumers/CMakeLists.txt) and the configure options after the script:
+# (tests/consumers/CMakeLists.txt) and the configure options after "--":
 #   cmake -DSOURCE=dir -DSETTINGS=file -DBUILD=dir -DPREFIX=dir -DCONFIG=name -P install.cmake \
-#         [options...]
+#         -- [options...]
 if(SOURCE)
   include(${SETTINGS})
   include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
-  morv_arguments_after(extra install.cmake)
+  morv_script_arguments(extra)
   morv_run("configuring ${SOURCE}" ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} ${OPTIONS} ${extra})
   morv_run("building ${SOURCE}" ${CMAKE_COMMAND} --build ${BUILD} --parallel 4)
 endif()

@@ -1,20 +1,6 @@
-# What the consumer scripts share (morv_run_program after include(${SETTINGS})).
-
-# morv_arguments_after(OUT SCRIPT): the arguments after the script file named SCRIPT on the
-# command line (cmake [-D...] -P SCRIPT ARGS...).
-function(morv_arguments_after out script)
-  set(arguments)
-  set(found FALSE)
-  math(EXPR last "${CMAKE_ARGC} - 1")
-  foreach(i RANGE ${last})
-    if(found)
-      list(APPEND arguments "${CMAKE_ARGV${i}}")
-    elseif(CMAKE_ARGV${i} MATCHES "${script}$")
-      set(found TRUE)
-    endif()
-  endforeach()
-  set(${out} ${arguments} PARENT_SCOPE)
-endfunction()
+# What the consumer scripts share (morv_run_program after include(${SETTINGS})), with the
+# project's script helpers: each script's own arguments come after "--".
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/morv_script_helpers.cmake)
 
 # morv_run(WHAT COMMAND...): runs COMMAND, failing the script with WHAT when it fails.
 function(morv_run what)

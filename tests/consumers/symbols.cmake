@@ -1,20 +1,19 @@
 # Fails when a library defines a global C symbol without the morv_ prefix, which could collide
 # with a program's own (C++ symbols are mangled with their namespace; weak ones are the
-# compiler's):   cmake -DNM=nm -DSYSTEM=name -DPOINTER_SIZE=n -P symbols.cmake LIBRARY...
+# compiler's):   cmake -DNM=nm -DSYSTEM=name -DPOINTER_SIZE=n -P symbols.cmake -- LIBRARY...
 # SYSTEM and POINTER_SIZE are the target's (CMAKE_SYSTEM_NAME, CMAKE_SIZEOF_VOID_P).
 include(${CMAKE_CURRENT_LIST_DIR}/run_program.cmake)
-morv_arguments_after(libraries symbols.cmake)
+morv_script_arguments(libraries)
 
 set(stray)
 foreach(library ${libraries})
-  execute_process(COMMAND ${NM} -g --defined-only ${library} OUTPUT_VARIABLE listing
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${NM} ${library} failed (${status})")
-  endif()
-  string(REGEX MATCHALL "[0-9a-f]+ [A-UX-Z] [^\n]+" symbols "${listing}")
-  foreach(line ${symbols})
-    string(REGEX REPLACE "^[0-9a-f]+ . " "" name "${line}")
+  morv_nm_symbols(symbols ${NM} ${library})
+  foreach(symbol IN LISTS symbols)
+    # Weak symbols (V, W) are the compiler's.
+    if(NOT symbol MATCHES "^[A-UX-Z] (.*)$")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
     # 32-bit Windows prefixes every C name with an underscore.
     if(SYSTEM STREQUAL "Windows" AND POINTER_SIZE EQUAL 4 AND name MATCHES "^_(.*)")
       set(name "${CMAKE_MATCH_1}")

@@ -2,6 +2,7 @@
 # units to link, weak or not, lies in that form's namespace: a copy compiled for a wide form
 # outside it, such as a template's, could be the one the linker keeps for a baseline caller.
 # Data (the forms' tables, shared constant tables) carries no instructions and may lie anywhere.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/morv_script_helpers.cmake)
 string(REPLACE "|" ";" objects "${OBJECTS}")
 set(units 0)
 set(faults)
@@ -12,15 +13,11 @@ foreach(object IN LISTS objects)
   set(form ${CMAKE_MATCH_2})
   string(REGEX MATCH "^[a-z]+" subsystem "${CMAKE_MATCH_1}")
   math(EXPR units "${units} + 1")
-  execute_process(COMMAND ${NM} -C --defined-only -g ${object} OUTPUT_VARIABLE listing
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${NM} could not read ${object}")
-  endif()
-  string(REPLACE "\n" ";" lines "${listing}")
-  foreach(line IN LISTS lines)
-    # "address type name": T, W and i are functions (text, weak, indirect).
-    if(line MATCHES "^[0-9a-fA-F]* *([TWi]) (.*)$")
+  morv_nm_symbols(symbols ${NM} ${object} DEMANGLE)
+  foreach(symbol IN LISTS symbols)
+    # T, W and i are functions (text, weak, indirect).
+    if(symbol MATCHES "^([TWi]) (.*)$")
+      set(type "${CMAKE_MATCH_1}")
       set(name "${CMAKE_MATCH_2}")
       # 32-bit x86's position-independent code has every unit emit the same thunk that reads
       # the return address (mov (%esp), reg; ret): no instruction of any form's own.
@@ -28,7 +25,7 @@ foreach(object IN LISTS objects)
         continue()
       endif()
       if(NOT name MATCHES "^morv::${subsystem}::${form}::")
-        list(APPEND faults "${object}: ${CMAKE_MATCH_1} ${name}")
+        list(APPEND faults "${object}: ${type} ${name}")
       endif()
     endif()
   endforeach()
