@@ -48,7 +48,11 @@ STATIC FUNCTION Shown( xValue )
 /* A table with one memo field NOTE holding cText, open in the current work area. */
 PROCEDURE OpenMemo( cText )
 
-   s_cTable := hb_DirTemp() + "morv_memo_" + hb_ntos( hb_RandomInt( 1, 999999 ) )
+   LOCAL cProgram := hb_argv( 0 )
+
+   /* Named after the program too: tests started in the same second may draw the same number. */
+   cProgram := StrTran( SubStr( cProgram, Max( RAt( "/", cProgram ), RAt( "\", cProgram ) ) + 1 ), ".", "_" )
+   s_cTable := hb_DirTemp() + "morv_memo_" + cProgram + "_" + hb_ntos( hb_RandomInt( 1, 999999 ) )
    dbCreate( s_cTable, { { "NOTE", "M", 10, 0 } }, "DBFNTX" )
    USE ( s_cTable ) VIA "DBFNTX" NEW EXCLUSIVE
    dbAppend()

@@ -65,6 +65,32 @@ PROCEDURE Main()
    Check( "param_int of a date", ParamInt( Date() ), 0 )
    Check( "param_int of NIL", ParamInt( NIL ), 0 )
 
+   /* A one-character string and a date where a number is expected read as 0, as every other
+    * non-number does (xHarbour's own numeric test takes both for numbers: their byte, their
+    * day). */
+   xValue := "^"
+   Check( "param_int of a one-character string", ParamInt( "^" ), 0 )
+   Check( "param_int of a one-character string by reference", ParamInt( @xValue ), 0 )
+   xValue := "AB^CDE"
+   ZSTRRCHAR( @xValue, "^", 1 )
+   Check( "ZSTRRCHAR with a one-character string for the code removes nothing", xValue, "AB^CDE" )
+   xValue := "AB^CDE"
+   ZSTRRCHAR( @xValue, Asc( "^" ), "1" )
+   Check( "ZSTRRCHAR with a one-character string for the count takes 0", xValue, "ABCDE " )
+   /* 1927-02-14 is day 2424926, 65536 * 37 + 94: read as its day, it would name "^". */
+   xValue := "AB^CDE"
+   ZSTRRCHAR( @xValue, SToD( "19270214" ), 0 )
+   Check( "ZSTRRCHAR with a date for the code removes nothing", xValue, "AB^CDE" )
+   xValue := "a b "
+   BT( @xValue, "A", 4 )
+   Check( "BT with a one-character string for the attribute writes 0", xValue, "a" + Chr( 0 ) + "b" + Chr( 0 ) )
+   xValue := "a b "
+   BT( @xValue, Asc( "A" ), "4" )
+   Check( "BT with a one-character string for the length writes nothing", xValue, "a b " )
+   xValue := "a b "
+   BT( @xValue, SToD( "19270214" ), 4 )
+   Check( "BT with a date for the attribute writes 0", xValue, "a" + Chr( 0 ) + "b" + Chr( 0 ) )
+
    Check( "param_logical of true", ParamLogical( .T. ), 1 )
    Check( "param_logical of false", ParamLogical( .F. ), 0 )
    xValue := .T.
