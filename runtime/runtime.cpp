@@ -11,7 +11,6 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
-#include "core/host_calls.h"
 #include "core/number.h"
 
 namespace morv {
@@ -202,19 +201,18 @@ constexpr morv_host runtime_host = {param_count,   param_type,    param_string, 
                                     param_int,     param_logical, return_nil,   return_int,
                                     return_string, return_logical};
 
-// Makes the frame the call under way and the runtime this thread's host for it; restores both
-// when the call ends, by return or by exception, so that a call may run inside another host's.
+// Makes the frame the call under way and the runtime this thread's host for it, registered as
+// every host registers (morv_set_host); restores both when the call ends, by return or by
+// exception, so that a call may run inside another host's.
 class Enter {
 public:
-    // The runtime is built with the routines, so it sets their host itself, as morv_set_host
-    // does, without a call.
-    explicit Enter(const Frame &frame) : outer_(current), outer_host_(host::current) {
+    explicit Enter(const Frame &frame)
+        : outer_(current), outer_host_(morv_set_host(&runtime_host)) {
         current = &frame;
-        host::current = &runtime_host;
     }
     ~Enter() {
         current = outer_;
-        host::current = outer_host_;
+        morv_set_host(outer_host_);
     }
     Enter(const Enter &) = delete;
     Enter &operator=(const Enter &) = delete;

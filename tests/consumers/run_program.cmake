@@ -10,9 +10,9 @@ function(morv_run what)
   endif()
 endfunction()
 
-# morv_run_program(WHAT PROGRAM): runs a program built for the target, through its emulator,
-# with the folder SHARED (where set) where the system looks for shared libraries: PATH on
-# Windows (WINEPATH under wine), LD_LIBRARY_PATH elsewhere.
+# morv_run_program(WHAT PROGRAM [ARGUMENTS...]): runs a program built for the target, through
+# its emulator, with the folder SHARED (where set) where the system looks for shared libraries:
+# PATH on Windows (WINEPATH under wine), LD_LIBRARY_PATH elsewhere.
 function(morv_run_program what program)
   set(environment)
   if(NOT SHARED)
@@ -30,11 +30,11 @@ function(morv_run_program what program)
   # semicolons; a quoted argument stays one.
   if(environment)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env "${environment}" ${EMULATOR} ${program}
-                    RESULT_VARIABLE status)
+                    ${ARGN} RESULT_VARIABLE status)
   else()
-    execute_process(COMMAND ${EMULATOR} ${program} RESULT_VARIABLE status)
+    execute_process(COMMAND ${EMULATOR} ${program} ${ARGN} RESULT_VARIABLE status)
   endif()
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}): ${program}")
+    message(FATAL_ERROR "${what} failed (${status}): ${program} ${ARGN}")
   endif()
 endfunction()
