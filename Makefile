@@ -4,7 +4,8 @@
 # make test-forms: the kernels' tests with the forms this processor lacks emulated (make test
 # runs it where it lacks one).
 # make test-sanitize: every test again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# make test-thread: the view drawing from several threads under ThreadSanitizer.
+# make test-thread: the view drawing and the settings store from several threads under
+# ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 # make bench: a Release build of the benchmarks, run; bench/README.md and bench/plot.png.
 # make test-windows: every test for 64- and 32-bit Windows (MinGW-w64), run under wine.
@@ -161,15 +162,19 @@ test-sanitize: setup-clang
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --progress -j $(JOBS)
 	$(MAKE) test-thread
 
-# ThreadSanitizer cannot share a build with AddressSanitizer: a build of its own, of the one test
-# program whose code is meant for several threads at once (morv::view's draw and encode_png).
+# ThreadSanitizer cannot share a build with AddressSanitizer: a build of its own, of the test
+# programs whose code is meant for several threads at once (morv::view's draw and encode_png; the
+# settings store through the embedded runtime).
 TSAN_BUILD ?= build-tsan
+TSAN_TESTS = tests/view/view_threads_test tests/settings/settings_threads_test
 test-thread: SANITIZE = thread
 test-thread: setup-clang
 	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_EXAMPLES=OFF \
 	  -DMORV_PROGRAM=OFF $(CMAKE_FLAGS)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target view_threads_test
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/tests/view/view_threads_test
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(notdir $(TSAN_TESTS))
+	for test in $(TSAN_TESTS); do \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/$$test || exit 1; \
+	done
 
 fuzz-build: setup-clang
 	cmake -S . -B $(FUZZ_BUILD) $(call generator,$(FUZZ_BUILD)) $(CLANG_FLAGS) -DMORV_TESTS=ON -DMORV_FUZZ=ON $(CMAKE_FLAGS)

@@ -2,6 +2,7 @@
 // string and attribute of the settings store, or sets the monochrome defaults in their place.
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include <morv/host.h>
@@ -125,18 +126,22 @@ using morv::settings::colour_code_width;
 using morv::settings::store;
 
 extern "C" void morv_zcolstring(void) {
-    char previous[colour_code_width + 1];
-    morv::copy_bounded(previous, store.colour_code, colour_code_width);
-    previous[colour_code_width] = '\0';
-
     // A code of another type than character is treated like a missing one: nothing changes.
-    if (morv_param_count() == 1 && (morv_param_type(1) & MORV_CHARACTER) != 0) {
-        morv::Text code = morv::Text::argument(1);
-        if (store.colour_flag == 1)
-            morv::colour::decode_colour(code);
-        else
-            morv::colour::set_monochrome(code);
-        store.explode_flag = store.colour_code[colour_code_width - 1] == 'Y' ? 1 : 0;
+    const bool decoding = morv_param_count() == 1 && (morv_param_type(1) & MORV_CHARACTER) != 0;
+    const morv::Text code = decoding ? morv::Text::argument(1) : morv::Text();
+    char previous[colour_code_width + 1];
+    {
+        // The whole decode is one step for every other thread: none sees a half-decoded store.
+        std::lock_guard hold(morv::settings::store_lock);
+        morv::copy_bounded(previous, store.colour_code, colour_code_width);
+        if (decoding) {
+            if (store.colour_flag == 1)
+                morv::colour::decode_colour(code);
+            else
+                morv::colour::set_monochrome(code);
+            store.explode_flag = store.colour_code[colour_code_width - 1] == 'Y' ? 1 : 0;
+        }
     }
+    previous[colour_code_width] = '\0';
     morv_return_string(previous);
 }

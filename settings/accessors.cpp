@@ -3,13 +3,13 @@
 // Each returns the value held before the call (ZAPPNAME: after it) and stores its argument
 // only when it is called with exactly one.
 #include <cstdint>
+#include <mutex>
 
 #include <morv/host.h>
 #include <morv/routines.h>
 
 #include "core/bytes.h"
 #include "core/host_calls.h"
-#include "core/text.h"
 #include "settings/store.h"
 
 namespace morv::settings {
@@ -34,40 +34,54 @@ consteval Setting setting(Kind kind, int16_t &field, uint16_t width) {
     return {kind, nullptr, 0, &field};
 }
 
+// The argument is read through the host first; the store's lock is held only for the copies in
+// and out of the field, and the result goes to the host after it is let go.
 [[gnu::always_inline]] inline void serve(const Setting &s) {
-    bool storing = morv_param_count() == 1;
+    const bool storing = morv_param_count() == 1;
     switch (s.kind) {
         case Kind::text:
         case Kind::text_after: {
+            // A text setting given another type than character treats it as missing. Only the
+            // argument's own bytes are read, and one without storage reads as empty.
+            const bool replacing = storing && (morv_param_type(1) & MORV_CHARACTER) != 0;
+            const char *given = replacing ? morv_param_string(1) : nullptr;
+            const size_t length = given != nullptr ? morv_param_length(1) : 0;
             char value[colour_string_width + 1];
             auto take = [&] {
                 morv::copy_bounded(value, s.text, s.width);
                 value[s.width] = '\0';
             };
-            if (s.kind == Kind::text) take();
-            // A text setting given another type than character treats it as missing. Only the
-            // argument's own bytes are read, and one without storage reads as empty.
-            if (storing && (morv_param_type(1) & MORV_CHARACTER) != 0) {
-                const Text given = Text::argument(1);
-                morv::copy_bounded(s.text, given.data(), static_cast<size_t>(given.size()),
-                                   s.width);
+            {
+                std::lock_guard hold(store_lock);
+                if (s.kind == Kind::text) take();
+                if (replacing) morv::copy_bounded(s.text, given, length, s.width);
+                if (s.kind == Kind::text_after) take();
             }
-            if (s.kind == Kind::text_after) take();
             morv_return_string(value);
             break;
         }
         case Kind::integer: {
-            int16_t previous = *s.number;
-            if (storing)
-                *s.number = morv_param_int(1);  // another type stores 0, as param_int gives it
+            // Another type stores 0, as param_int gives it.
+            const int16_t given = storing ? morv_param_int(1) : int16_t{0};
+            int16_t previous;
+            {
+                std::lock_guard hold(store_lock);
+                previous = *s.number;
+                if (storing) *s.number = given;
+            }
             morv_return_int(previous);
             break;
         }
         case Kind::logical: {
-            int16_t previous = *s.number;
             // A logical setting given another type than logical treats it as missing.
-            if (storing && (morv_param_type(1) & MORV_LOGICAL) != 0)
-                *s.number = static_cast<int16_t>(morv_param_logical(1));
+            const bool replacing = storing && (morv_param_type(1) & MORV_LOGICAL) != 0;
+            const auto given = static_cast<int16_t>(replacing ? morv_param_logical(1) : 0);
+            int16_t previous;
+            {
+                std::lock_guard hold(store_lock);
+                previous = *s.number;
+                if (replacing) *s.number = given;
+            }
             morv_return_logical(previous != 0);
             break;
         }

@@ -1,9 +1,11 @@
 // The settings store: one process-wide record of every colour, display and application setting,
 // its fields and their load values made from the settings' rows of routines.def. It starts at
-// its load values and is never reset, saved or reloaded by the routines.
+// its load values and is never reset, saved or reloaded by the routines. Its lock makes each
+// routine's reads and writes of it one step that no other thread sees half done.
 #ifndef MORV_SETTINGS_STORE_H
 #define MORV_SETTINGS_STORE_H
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -50,6 +52,25 @@ inline constexpr Store store_at_load = {
 };
 
 extern Store store;
+
+// The store's lock, held by every routine that reads or writes the store, for the few bytes it
+// copies: an accessor's read and replace, ZCOLSTRING's decode. A thread that finds it held spins
+// briefly, then gives up its time slice until it is free; nothing is ever held while the host is
+// called. One atomic exchange and one store when nobody else holds it, where a mutex costs two
+// read-modify-writes and a library call.
+class Lock {
+public:
+    void lock() {
+        if (held_.exchange(true, std::memory_order_acquire)) wait();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    void wait();
+    std::atomic<bool> held_{false};
+};
+
+extern constinit Lock store_lock;
 
 }  // namespace morv::settings
 
