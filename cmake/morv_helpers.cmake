@@ -21,10 +21,46 @@ else()
   endif()
 endif()
 
-# Every target of the project's own also sees its internal headers (core/text.h, settings/store.h),
-# included from the top of the tree; the public ones come from include/ through the libraries.
+# The project's headers are included by their paths from the top of the tree ("core/text.h",
+# "settings/store.h"), but the top is on no target's include path: a target reaches the headers
+# of a folder other than the public include/ only through a header target that it links
+# (morv_headers, the top level's list), which names what it gives. So a file outside a target
+# includes that target's internals only where its own target says so.
+#
+# morv_headers(NAME [FOLDERS folders...] [FILES files...]): NAME, an INTERFACE target through
+# which the targets that link it include the headers of FOLDERS (each .h, .inl and .inc under
+# them) and FILES, paths from the top of the tree, and no other. Each is reached through a file of
+# the same path under the build tree's headers/NAME, which includes it; a header added to one of
+# FOLDERS is found at the next build. An installed library links NAME as $<BUILD_INTERFACE:NAME>.
+function(morv_headers name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;FILES" ${ARGN})
+  set(files ${ARG_FILES})
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.inl
+         ${PROJECT_SOURCE_DIR}/${folder}/*.inc)
+    list(APPEND files ${found})
+  endforeach()
+  set(root ${PROJECT_BINARY_DIR}/headers/${name})
+  # What an earlier configure gave that is gone from the tree goes from here too.
+  file(GLOB_RECURSE given RELATIVE ${root} ${root}/*)
+  foreach(file IN LISTS given)
+    if(NOT file IN_LIST files)
+      file(REMOVE ${root}/${file})
+    endif()
+  endforeach()
+  foreach(file IN LISTS files)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "morv_headers(${name}): no ${file} in the tree")
+    endif()
+    file(CONFIGURE OUTPUT ${root}/${file} CONTENT "#include \"${PROJECT_SOURCE_DIR}/${file}\"\n" @ONLY)
+  endforeach()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${root}>)
+endfunction()
+
+# The flags of every target of the project's own.
 function(morv_target_defaults target)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   set(flags ${MORV_WARNINGS})
   set(c_flags ${MORV_C_WARNINGS})
   if(MORV_WERROR)

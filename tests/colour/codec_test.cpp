@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "colour_test_support.h"
+#include "tests/colour/colour_test_support.h"
 #include "testing/load_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "../colour/colour_test_support.h"
+#include "tests/colour/colour_test_support.h"
 #include "testing/load_state.h"
 
 namespace {
