@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/screen_jobs.h"
-#include "core/isa.h"
+#include "core/forms.h"
 #include "screen/cell.h"
 #include "screen/kernels.h"
 
@@ -79,8 +79,8 @@ const std::array<std::pair<const char *, Kernel>, 10> kernels_measured = {{
               int64_t bytes) { k.set_characters(image, bytes / 2, ' '); }},
 }};
 
-void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Isa isa) {
-    const Kernels &forms = *form_kernels(isa);
+void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Form form) {
+    const Kernels &forms = *form_kernels(form);
     std::vector<std::string> images, texts;
     for (const auto &job : jobs("BT", bytes)) {
         images.push_back(job.strings[0]);
@@ -132,19 +132,19 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("baseline/memcpy/" + size).c_str(),
                                      morv::screen_bench::memcpy_baseline, bytes);
         for (const auto &[name, run] : kernels_measured)
-            for (morv::Isa isa : morv::supported_isas())
-                if (form_kernels(isa) != nullptr)
+            for (morv::Form form : morv::supported_forms())
+                if (form_kernels(form) != nullptr)
                     benchmark::RegisterBenchmark(
-                        ("kernel/" + std::string(name) + "/" + size + "/" + morv::isa_name(isa))
+                        ("kernel/" + std::string(name) + "/" + size + "/" + morv::form_name(form))
                             .c_str(),
-                        kernel, run, bytes, isa);
+                        kernel, run, bytes, form);
         benchmark::RegisterBenchmark(("restore/" + size).c_str(), single_lines_fresh, bytes,
                                      nullptr);
-        for (morv::Isa isa : morv::supported_isas())
-            if (form_kernels(isa) != nullptr)
+        for (morv::Form form : morv::supported_forms())
+            if (form_kernels(form) != nullptr)
                 benchmark::RegisterBenchmark(
-                    ("kernel/BU-fresh/" + size + "/" + morv::isa_name(isa)).c_str(),
-                    single_lines_fresh, bytes, form_kernels(isa));
+                    ("kernel/BU-fresh/" + size + "/" + morv::form_name(form)).c_str(),
+                    single_lines_fresh, bytes, form_kernels(form));
     }
     return true;
 }();

@@ -24,7 +24,7 @@
 #include <morv/runtime.h>
 
 #include "bench/allocations.h"
-#include "core/isa.h"
+#include "core/forms.h"
 #include "strings/remove.h"
 
 namespace {
@@ -139,17 +139,17 @@ void sizes(benchmark::internal::Benchmark *b) {
 
 // A routine's benchmark under one instruction set.
 void under(benchmark::State &state, void (*bench)(benchmark::State &, size_t), size_t size,
-           morv::Isa isa) {
-    const morv::Isa widest = morv::current_isa();
-    morv::use_isa(isa);
+           morv::Form form) {
+    const morv::Form widest = morv::current_form();
+    morv::use_form(form);
     bench(state, size);
-    morv::use_isa(widest);
+    morv::use_form(widest);
 }
 
 // The edits alone, a form's called directly on the text: what the call through the runtime adds
 // shows against the form/ rows.
-void kernel(benchmark::State &state, size_t size, bool spans, morv::Isa isa) {
-    const morv::strings::Removals &forms = *morv::strings::form_removals(isa);
+void kernel(benchmark::State &state, size_t size, bool spans, morv::Form form) {
+    const morv::strings::Removals &forms = *morv::strings::form_removals(form);
     const std::string original = marked_text(size, spans ? "<<" : "^");
     Buffer text(size, 0);
     char *const at = text.data();
@@ -164,39 +164,39 @@ void kernel(benchmark::State &state, size_t size, bool spans, morv::Isa isa) {
 
 // "/<size>/<form>", the end of a row's name; appended piece by piece, since GCC 12 warns
 // falsely (-Wrestrict) on a literal added to a temporary string.
-std::string suffix_of(size_t size, morv::Isa isa) {
+std::string suffix_of(size_t size, morv::Form form) {
     std::string suffix = "/";
     suffix += std::to_string(size);
     suffix += '/';
-    suffix += morv::isa_name(isa);
+    suffix += morv::form_name(form);
     return suffix;
 }
 
 const bool registered = [] {
     // The removal's own forms (AVX-512 runs the AVX2 one, SSSE3 the baseline).
-    for (morv::Isa isa : morv::supported_isas())
-        if (morv::strings::form_removals(isa) != nullptr)
+    for (morv::Form form : morv::supported_forms())
+        if (morv::strings::form_removals(form) != nullptr)
             for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
-                const std::string suffix = suffix_of(size, isa);
+                const std::string suffix = suffix_of(size, form);
                 benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,
-                                             zstrrchar_of, size, isa)
+                                             zstrrchar_of, size, form)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
                 benchmark::RegisterBenchmark(("form/ZSTRRSTR" + suffix).c_str(), under, zstrrstr_of,
-                                             size, isa)
+                                             size, form)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
     // The edits alone from 4 KiB, within the first-level cache, to 16 MiB, past the last.
-    for (morv::Isa isa : morv::supported_isas())
-        if (morv::strings::form_removals(isa) != nullptr)
+    for (morv::Form form : morv::supported_forms())
+        if (morv::strings::form_removals(form) != nullptr)
             for (size_t size :
                  {size_t{4} << 10, size_t{64} << 10, size_t{1} << 20, size_t{16} << 20})
                 for (bool spans : {false, true}) {
-                    const std::string suffix = suffix_of(size, isa);
+                    const std::string suffix = suffix_of(size, form);
                     benchmark::RegisterBenchmark(
                         ((spans ? "kernel/ZSTRRSTR" : "kernel/ZSTRRCHAR") + suffix).c_str(), kernel,
-                        size, spans, isa)
+                        size, spans, form)
                         ->UseManualTime()
                         ->Unit(benchmark::kMicrosecond);
                 }

@@ -17,7 +17,7 @@
 #include <morv/runtime.h>
 
 #include "bench/screen_jobs.h"
-#include "core/isa.h"
+#include "core/forms.h"
 
 namespace {
 
@@ -71,11 +71,11 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
 }
 
 // The routine under one instruction set.
-void routine_form(benchmark::State &state, std::string_view name, int64_t bytes, morv::Isa isa) {
-    const morv::Isa widest = morv::current_isa();
-    morv::use_isa(isa);
+void routine_form(benchmark::State &state, std::string_view name, int64_t bytes, morv::Form form) {
+    const morv::Form widest = morv::current_form();
+    morv::use_form(form);
     routine(state, name, bytes);
-    morv::use_isa(widest);
+    morv::use_form(widest);
 }
 
 // The routines whose time is in the kernels (screen/kernels.h), at the sizes of the targets.
@@ -97,12 +97,13 @@ const bool registered = [] {
     }
     for (int64_t bytes : form_sizes)
         for (std::string_view name : with_kernels)
-            for (morv::Isa isa : morv::supported_isas())
+            for (morv::Form form : morv::supported_forms())
                 if (whole_image(name, bytes))
-                    benchmark::RegisterBenchmark(("form/" + std::string(name) + "/" +
-                                                  std::to_string(bytes) + "/" + morv::isa_name(isa))
-                                                     .c_str(),
-                                                 routine_form, name, bytes, isa);
+                    benchmark::RegisterBenchmark(
+                        ("form/" + std::string(name) + "/" + std::to_string(bytes) + "/" +
+                         morv::form_name(form))
+                            .c_str(),
+                        routine_form, name, bytes, form);
     return true;
 }();
 

@@ -185,8 +185,8 @@ int paint_showcase(const std::string &rows) {
 // What --version prints: one small function, so that what it lists can grow.
 // The version, and the forms of the kernels: those the build holds and the one that runs.
 std::string version_text() {
-    return std::string("morv ") + MORV_VERSION + "\nforms: " + morv_forms() + " (running " +
-           morv_form() + ")";
+    return std::string("morv ") + MORV_VERSION + "\nforms: " + morv_built_forms() + " (running " +
+           morv_running_form() + ")";
 }
 
 // A usage error: what is wrong, then the help that has the answer.

@@ -38,7 +38,7 @@ macro(morv_emulated_forms_check)
 endmacro()
 
 # morv_emulated_forms_apply(): once the routines' sources are known. Each emulated form's units
-# (*_FORM.cpp among the routines' objects) get SIMDe, and the dispatcher (core/isa.cpp) learns
+# (*_FORM.cpp among the routines' objects) get SIMDe, and the dispatcher (core/forms.cpp) learns
 # which forms it may take.
 function(morv_emulated_forms_apply)
   if(NOT MORV_EMULATED_FORMS)
@@ -57,7 +57,7 @@ function(morv_emulated_forms_apply)
       INCLUDE_DIRECTORIES ${MORV_SIMDE_INCLUDE}
       # SIMDe's 512-bit vectors are passed by value, which GCC warns changes with AVX-512.
       COMPILE_OPTIONS "-mavx2;-mno-avx512f;-Wno-psabi;-include;${PROJECT_SOURCE_DIR}/testing/simde_${form}.h")
-    set_property(SOURCE ${PROJECT_SOURCE_DIR}/core/isa.cpp TARGET_DIRECTORY morv_routines_objects
+    set_property(SOURCE ${PROJECT_SOURCE_DIR}/core/forms.cpp TARGET_DIRECTORY morv_routines_objects
                  APPEND PROPERTY COMPILE_DEFINITIONS MORV_EMULATED_${form})
   endforeach()
 endfunction()

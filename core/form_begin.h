@@ -1,39 +1,27 @@
-// form_begin.h: opens the target region of the form MORV_FORM (core/isa.h); form_end.h closes
-// it. Every function defined between the two is compiled for the form's instruction set. No
-// include guard: a kernel source includes it once, after every header that is not the form's own.
-#include "core/isa.h"
+// form_begin.h: opens the target region of the form MORV_FORM (core/forms.h), with the instruction
+// sets that the list of forms gives it; form_end.h closes it. Every function defined between the
+// two is compiled for the form's instruction set. No include guard: a kernel source includes it
+// once, after every header that is not the form's own.
+#include "core/forms.h"
 
-#if MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_ssse3
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
+#if MORV_TARGET_REGIONS && MORV_FORM_NUMBER != MORV_FORM_NUMBER_baseline
+#define MORV_FORM_PRAGMA(text) _Pragma(#text)
+#if defined(MORV_EMULATED_FORM)
+// A test build's emulation of the form (cmake/morv_emulated_forms.cmake): its own instructions
+// are SIMDe's, made of AVX2's, and the region is AVX2's.
+#define MORV_FORM_REGION_TARGET "avx2"
+#define MORV_FORM_REGION_GCC_TARGET "avx2"
 #else
-#pragma GCC push_options
-#pragma GCC target("ssse3")
+#define MORV_FORM_REGION_TARGET MORV_FORM_PASTED(MORV_FORM_TARGET_, MORV_FORM)
+#define MORV_FORM_REGION_GCC_TARGET MORV_FORM_PASTED(MORV_FORM_GCC_TARGET_, MORV_FORM)
 #endif
-#elif MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx2
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#define MORV_FORM_REGION_PUSH(targets) \
+    MORV_FORM_PRAGMA(clang attribute push(__attribute__((target(targets))), apply_to = function))
+MORV_FORM_REGION_PUSH(MORV_FORM_REGION_TARGET)
 #else
+#define MORV_FORM_REGION_PUSH(targets) MORV_FORM_PRAGMA(GCC target(targets))
 #pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#elif MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx512 && defined(MORV_EMULATED_FORM)
-// A test build's emulation of the form (cmake/morv_emulated_forms.cmake): its AVX-512
-// operations are SIMDe's, made of AVX2's, and the region leaves AVX-512 off.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#elif MORV_TARGET_REGIONS && MORV_FORM_ISA == MORV_ISA_avx512
-// The compiler's own loops stay at 256-bit vectors (GCC): only the written 512-bit kernels gain
-// from the wider ones.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))), \
-                             apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512bw,avx512vbmi,prefer-vector-width=256")
+MORV_FORM_REGION_PUSH(MORV_FORM_REGION_GCC_TARGET)
 #endif
 #endif

@@ -1,5 +1,5 @@
 // form_end.h: closes the target region that form_begin.h opened.
-#if MORV_TARGET_REGIONS && MORV_FORM_ISA != MORV_ISA_baseline
+#if MORV_TARGET_REGIONS && MORV_FORM_NUMBER != MORV_FORM_NUMBER_baseline
 #if defined(__clang__)
 #pragma clang attribute pop
 #else

@@ -14,9 +14,9 @@
 
 #include <morv/host.h>
 
-#include "fuzz/input.h"
+#include "core/forms.h"
 #include "core/host_calls.h"
-#include "core/isa.h"
+#include "fuzz/input.h"
 #include "strings/remove.h"
 #include "testing/literal_remove.h"
 
@@ -58,19 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const int code = as_param_int(second);
     const int other = as_param_int(third);
-    const morv::Isa widest = morv::current_isa();
-    for (morv::Isa isa : morv::supported_isas()) {
-        morv::use_isa(isa);
-        const morv::strings::Removals &form = morv::strings::removals();
+    const morv::Form widest = morv::current_form();
+    for (morv::Form form : morv::supported_forms()) {
+        morv::use_form(form);
+        const morv::strings::Removals &removal = morv::strings::removals();
         std::string edited = start;
         const auto length = static_cast<int64_t>(std::min(edited.find('\0'), edited.size()));
         if (spans)
-            form.remove_spans(edited.data(), length, code, other);
+            removal.remove_spans(edited.data(), length, code, other);
         else
-            form.remove_characters(edited.data(), length, code, other);
+            removal.remove_characters(edited.data(), length, code, other);
         if (text.text() != edited) fail("the scans leave different bytes", call);
     }
-    morv::use_isa(widest);
+    morv::use_form(widest);
     if (!spans && (other < 0 || other > 9)) return 0;
     const morv::literal::Outcome literal = spans ? morv::literal::zstrrstr(start, code, other)
                                                  : morv::literal::zstrrchar(start, code, other);

@@ -16,9 +16,9 @@
 
 #include <cstdint>
 
-#include "core/isa.h"
+#include "core/forms.h"
 
-// The intrinsics are declared by core/isa.h, outside the form's target region.
+// The intrinsics are declared by core/forms.h, outside the form's target region.
 #if MORV_SSE2
 #define MORV_SCREEN_BLOCKS 1
 #else

@@ -1,5 +1,5 @@
 // cell.h: a screen image's cells as 16-bit numbers, and the loop over whole cells that the
-// kernels are written as. Compiled into every form of the kernels (core/isa.h): its inline
+// kernels are written as. Compiled into every form of the kernels (core/forms.h): its inline
 // functions live in the form's namespace.
 #ifndef MORV_SCREEN_CELL_H
 #define MORV_SCREEN_CELL_H
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/isa.h"
+#include "core/forms.h"
 
 namespace morv::screen {
 inline namespace MORV_FORM {

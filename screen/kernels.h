@@ -1,8 +1,9 @@
 // kernels.h: the screen routines' kernels, the loops over whole cells that take their time, as
-// one table of forms per instruction set (core/isa.h). The routines decide the bounds and
-// call through the table of the current set; kernels.inl holds the kernels, compiled once for
-// each set (kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp, kernels_avx512.cpp), and
-// kernels.cpp the choice among them. Nothing here is compiled for a form: it is included outside their regions.
+// one table for each form (core/forms.h). The routines decide the bounds and call through the
+// table of the current form; kernels.inl holds the kernels, compiled once for each form
+// (kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp, kernels_avx512.cpp), and
+// kernels.cpp the choice among them. Nothing here is compiled for a form: it is included outside
+// their regions.
 #ifndef MORV_SCREEN_KERNELS_H
 #define MORV_SCREEN_KERNELS_H
 
@@ -10,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/isa.h"
+#include "core/forms.h"
 #include "screen/box_strokes.h"
 
 namespace morv::screen {
@@ -63,7 +64,7 @@ struct Substitutions {
     Substitution pair[substitution_pairs];
 };
 
-// The forms of one instruction set. A kernel named *_blocks works on the bytes before its source's
+// The kernels of one form. A kernel named *_blocks works on the bytes before its source's
 // first NUL, in blocks of 32 bytes up to `limit`, and gives the bytes (or, for a text, the
 // characters) done: a multiple of 32, 0 where the form takes no blocks.
 struct Kernels {
@@ -94,10 +95,14 @@ struct Kernels {
     void (*take_characters)(char *text, const char *cells, int64_t n);
 };
 
-// The table of a form, null where the build has no such form (the baseline it always has).
-const Kernels *form_kernels(Isa isa);
+// The forms the screen kernels have: every form of the list, each a unit of its own
+// (kernels_FORM.cpp).
+inline constexpr FormSet kernel_forms = all_forms;
 
-// The forms of the current instruction set.
+// The table of a form, null where the build has no such form (the baseline it always has).
+const Kernels *form_kernels(Form form);
+
+// The table of the current form.
 const Kernels &kernels();
 
 }  // namespace morv::screen

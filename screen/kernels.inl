@@ -1,4 +1,4 @@
-// The screen routines' kernels, compiled once for each form (kernels.h, core/isa.h): included
+// The screen routines' kernels, compiled once for each form (kernels.h, core/forms.h): included
 // by kernels_baseline.cpp, kernels_ssse3.cpp, kernels_avx2.cpp and kernels_avx512.cpp, each of
 // which defines MORV_FORM first. A kernel is a plain loop over whole cells, written once, that the compiler
 // vectorises for the form's instruction set; a few have vector code of their own. Inside the
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/isa.h"
+#include "core/forms.h"
 #include "screen/kernels.h"
 
 #if MORV_FORM_MADE
@@ -721,8 +721,8 @@ constexpr Kernels forms = {set_attributes,
 
 }  // namespace
 
-extern const Kernels *const form_kernels;
-const Kernels *const form_kernels = &forms;
+extern const Kernels *const kernel_table;
+const Kernels *const kernel_table = &forms;
 
 }  // namespace MORV_FORM
 }  // namespace morv::screen
@@ -733,8 +733,8 @@ const Kernels *const form_kernels = &forms;
 // A form the compiler cannot make: no table.
 namespace morv::screen {
 inline namespace MORV_FORM {
-extern const Kernels *const form_kernels;
-const Kernels *const form_kernels = nullptr;
+extern const Kernels *const kernel_table;
+const Kernels *const kernel_table = nullptr;
 }  // namespace MORV_FORM
 }  // namespace morv::screen
 #endif

@@ -9,32 +9,10 @@
 #include "core/text.h"
 
 namespace morv::strings {
-// Each form's table, from its unit (remove.inl); null where the compiler cannot make the form.
-// There is no SSSE3 form (even the AVX2 form gains less than 1.7 times over the baseline on a
-// text dense in marks, less than 1.2 on one sparse) and no AVX-512 one.
-inline namespace baseline {
-extern const Removals *const form_removals;
-}
-inline namespace avx2 {
-extern const Removals *const form_removals;
-}
 
-const Removals *form_removals(Isa isa) {
-    switch (isa) {
-        case Isa::baseline:
-            return baseline::form_removals;
-        case Isa::avx2:
-            return avx2::form_removals;
-        default:
-            return nullptr;
-    }
-}
+MORV_FORM_TABLES(Removals, removal_table, removal_forms, form_removals)
 
-const Removals &removals() {
-    const Removals *const tables[isa_count] = {baseline::form_removals, nullptr,
-                                               avx2::form_removals, nullptr};
-    return current_forms(tables);
-}
+const Removals &removals() { return current_table(form_removals); }
 
 }  // namespace morv::strings
 

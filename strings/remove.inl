@@ -1,4 +1,4 @@
-// The removal routines' edits, compiled once for each form (remove.h, core/isa.h): included
+// The removal routines' edits, compiled once for each form (remove.h, core/forms.h): included
 // by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The baseline
 // finds the marks and the text's NUL 64 bytes at a time with SSE2 and moves the runs kept; the
 // AVX2 form edits the text 64 bytes at a time, writing what a block keeps with a blend or a byte
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/isa.h"
+#include "core/forms.h"
 #include "strings/remove.h"
 
 #if MORV_FORM_MADE
@@ -555,8 +555,8 @@ constexpr Removals forms = {remove_characters, remove_spans};
 
 }  // namespace
 
-extern const Removals *const form_removals;
-const Removals *const form_removals = &forms;
+extern const Removals *const removal_table;
+const Removals *const removal_table = &forms;
 
 }  // namespace MORV_FORM
 }  // namespace morv::strings
@@ -567,8 +567,8 @@ const Removals *const form_removals = &forms;
 // A form the compiler cannot make: no table.
 namespace morv::strings {
 inline namespace MORV_FORM {
-extern const Removals *const form_removals;
-const Removals *const form_removals = nullptr;
+extern const Removals *const removal_table;
+const Removals *const removal_table = nullptr;
 }  // namespace MORV_FORM
 }  // namespace morv::strings
 #endif

@@ -48,9 +48,14 @@ MORV_API const morv_host *morv_set_host(const morv_host *h);
 MORV_API const morv_host *morv_current_host(void);
 
 /* The forms of the routines' kernels that this build holds, each compiled for one instruction set,
- * narrowest first and separated by spaces ("baseline avx2 avx512" on x86, "baseline" elsewhere),
- * and the one that runs on this processor: the widest held that it runs, or a narrower one that
- * the environment variable MORV_FORM names when the program starts. Both strings are static. */
+ * narrowest first and separated by spaces ("baseline ssse3 avx2 avx512" on x86, "baseline"
+ * elsewhere), and the one that runs on this processor: the widest held that it runs, or a
+ * narrower one that the environment variable MORV_FORM names when the program starts (a routine
+ * with no kernels of that form runs its widest narrower one). Both strings are static. */
+MORV_API const char *morv_built_forms(void);
+MORV_API const char *morv_running_form(void);
+
+/* The same under their earlier names, kept as aliases for one release. */
 MORV_API const char *morv_forms(void);
 MORV_API const char *morv_form(void);
 

@@ -1,4 +1,7 @@
-// The forms of the kernels that the build holds, as morv_forms() and morv_form() tell them.
+// The forms of the kernels that the build holds, as morv_built_forms() and morv_running_form()
+// tell them.
+#include "core/forms.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,59 +11,77 @@
 
 #include <morv/routines.h>
 
-#include "core/isa.h"
 #include "screen/kernels.h"
 #include "strings/remove.h"
 
 namespace {
 
-using morv::Isa;
+using morv::Form;
 
 // The build holds every form its compiler makes for the target (CMake's list, not the sources').
 TEST(Forms, TheBuildHoldsEveryFormItsCompilerMakes) {
-    EXPECT_STREQ(morv_forms(), MORV_EXPECTED_FORMS);
+    EXPECT_STREQ(morv_built_forms(), MORV_EXPECTED_FORMS);
 }
 
-// A form is held when its screen kernels are; the removal has the baseline and AVX2 forms.
+// The earlier names stay as aliases.
+TEST(Forms, TheEarlierNamesAreAliases) {
+    EXPECT_EQ(morv_forms(), morv_built_forms());
+    EXPECT_EQ(morv_form(), morv_running_form());
+}
+
+// A form is held when its screen kernels are; the removal has the baseline and AVX2 forms, and
+// runs its AVX2 one in the AVX-512 form, its baseline in the SSSE3 one.
 TEST(Forms, EachSubsystemHoldsItsForms) {
-    const std::string held = std::string(" ") + morv_forms() + " ";
-    for (Isa isa : {Isa::baseline, Isa::ssse3, Isa::avx2, Isa::avx512}) {
-        SCOPED_TRACE(morv::isa_name(isa));
+    const std::string held = std::string(" ") + morv_built_forms() + " ";
+    for (Form form : morv::every_form) {
+        SCOPED_TRACE(morv::form_name(form));
         const bool listed =
-            held.find(std::string(" ") + morv::isa_name(isa) + " ") != std::string::npos;
-        EXPECT_EQ(morv::screen::form_kernels(isa) != nullptr, listed);
-        EXPECT_EQ(morv::strings::form_removals(isa) != nullptr,
-                  listed && (isa == Isa::baseline || isa == Isa::avx2));
+            held.find(std::string(" ") + morv::form_name(form) + " ") != std::string::npos;
+        EXPECT_EQ(morv::screen::form_kernels(form) != nullptr, listed);
+        EXPECT_EQ(morv::strings::form_removals(form) != nullptr,
+                  listed && (form == Form::baseline || form == Form::avx2));
     }
+    const Form before = morv::current_form();
+    for (Form form : morv::supported_forms()) {
+        SCOPED_TRACE(morv::form_name(form));
+        morv::use_form(form);
+        const Form removal = form == Form::avx512  ? Form::avx2
+                             : form == Form::ssse3 ? Form::baseline
+                                                   : form;
+        EXPECT_EQ(&morv::strings::removals(), morv::strings::form_removals(removal));
+        EXPECT_EQ(&morv::screen::kernels(), morv::screen::form_kernels(form));
+    }
+    morv::use_form(before);
 }
 
 // The form that runs: the one MORV_FORM names where this processor runs it, else the widest
 // held that it runs.
 TEST(Forms, TheFormRunIsTheOneNamedOrTheWidest) {
-    const auto isas = morv::supported_isas();
+    const auto forms = morv::supported_forms();
     const char *named = std::getenv("MORV_FORM");
     const auto runs = [&](const char *name) {
-        return std::any_of(isas.begin(), isas.end(),
-                           [&](Isa isa) { return std::strcmp(morv::isa_name(isa), name) == 0; });
+        return std::any_of(forms.begin(), forms.end(), [&](Form form) {
+            return std::strcmp(morv::form_name(form), name) == 0;
+        });
     };
     if (named != nullptr && runs(named)) {
-        EXPECT_STREQ(morv_form(), named);
-        EXPECT_STREQ(morv::isa_name(morv::current_isa()), named);
+        EXPECT_STREQ(morv_running_form(), named);
+        EXPECT_STREQ(morv::form_name(morv::current_form()), named);
     } else {
-        EXPECT_EQ(morv::current_isa(), isas.back());
+        EXPECT_EQ(morv::current_form(), forms.back());
         if (named != nullptr)
             GTEST_SKIP() << "this processor does not run the " << named << " form named";
     }
-    EXPECT_NE(std::strstr(morv_forms(), morv_form()), nullptr);
+    EXPECT_NE(std::strstr(morv_built_forms(), morv_running_form()), nullptr);
 }
 
-// use_isa narrows the form run, and morv_form() follows it.
+// use_form narrows the form run, and morv_running_form() follows it.
 TEST(Forms, UseIsaNarrowsTheFormRun) {
-    const Isa before = morv::current_isa();
-    morv::use_isa(Isa::baseline);
-    EXPECT_STREQ(morv_form(), "baseline");
-    morv::use_isa(before);
-    EXPECT_STREQ(morv_form(), morv::isa_name(before));
+    const Form before = morv::current_form();
+    morv::use_form(Form::baseline);
+    EXPECT_STREQ(morv_running_form(), "baseline");
+    morv::use_form(before);
+    EXPECT_STREQ(morv_running_form(), morv::form_name(before));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <morv/runtime.h>
 
 #include "core/bytes.h"
-#include "core/isa.h"
+#include "core/forms.h"
 #include "screen/kernels.h"
 #include "tests/screen/box_images.h"
 
@@ -294,10 +294,10 @@ TEST(Bu, EveryFormConvertsEveryCountOfCellsAndNothingElse) {
     counts.insert(counts.end(), {127, 128, 129, 2000, 2001, 16000 + 13});
     constexpr size_t guard = 64;
     std::mt19937 rng(20);
-    for (morv::Isa isa : morv::supported_isas()) {
-        const morv::screen::Kernels *forms = morv::screen::form_kernels(isa);
+    for (morv::Form form : morv::supported_forms()) {
+        const morv::screen::Kernels *forms = morv::screen::form_kernels(form);
         if (forms == nullptr) continue;
-        SCOPED_TRACE(morv::isa_name(isa));
+        SCOPED_TRACE(morv::form_name(form));
         for (int64_t n : counts)
             for (int shape = 0; shape < 4; ++shape) {
                 SCOPED_TRACE("cells " + std::to_string(n) + ", shape " + std::to_string(shape));

@@ -14,7 +14,7 @@
 #include <morv/host.h>
 #include <morv/runtime.h>
 
-#include "core/isa.h"
+#include "core/forms.h"
 #include "screen/kernels.h"
 #include "screen/strokes.h"
 #include "testing/byte_steps.h"
@@ -213,27 +213,27 @@ void check_routine(const Signature &sig) {
 // On x86 the build compiles the AVX2 and AVX-512 forms, so that a processor with them runs them
 // (a build that lost a form would run a narrower one and pass every other test).
 TEST(FastPaths, AnX86BuildHasTheWideForms) {
-    using morv::Isa, morv::screen::form_kernels;
-    EXPECT_NE(form_kernels(Isa::baseline), nullptr);
+    using morv::Form, morv::screen::form_kernels;
+    EXPECT_NE(form_kernels(Form::baseline), nullptr);
 #if MORV_X86
-    EXPECT_NE(form_kernels(Isa::ssse3), nullptr);
-    EXPECT_NE(form_kernels(Isa::avx2), nullptr);
-    EXPECT_NE(form_kernels(Isa::avx512), nullptr);
+    EXPECT_NE(form_kernels(Form::ssse3), nullptr);
+    EXPECT_NE(form_kernels(Form::avx2), nullptr);
+    EXPECT_NE(form_kernels(Form::avx512), nullptr);
 #else
-    EXPECT_EQ(form_kernels(Isa::ssse3), nullptr);
-    EXPECT_EQ(form_kernels(Isa::avx2), nullptr);
-    EXPECT_EQ(form_kernels(Isa::avx512), nullptr);
+    EXPECT_EQ(form_kernels(Form::ssse3), nullptr);
+    EXPECT_EQ(form_kernels(Form::avx2), nullptr);
+    EXPECT_EQ(form_kernels(Form::avx512), nullptr);
 #endif
 }
 
 // A form that this processor cannot run goes untested here: say so rather than pass quietly.
 TEST(FastPaths, EveryFormRunsHere) {
     using namespace morv;
-    const auto isas = supported_isas();
-    for (Isa isa : {Isa::ssse3, Isa::avx2, Isa::avx512})
-        if (screen::form_kernels(isa) != nullptr &&
-            std::find(isas.begin(), isas.end(), isa) == isas.end())
-            GTEST_SKIP() << "this processor does not run the " << isa_name(isa)
+    const auto forms = supported_forms();
+    for (Form form : {Form::ssse3, Form::avx2, Form::avx512})
+        if (screen::form_kernels(form) != nullptr &&
+            std::find(forms.begin(), forms.end(), form) == forms.end())
+            GTEST_SKIP() << "this processor does not run the " << form_name(form)
                          << " form: make test-forms checks its kernels against the reference "
                             "over an emulation";
 }
@@ -241,13 +241,13 @@ TEST(FastPaths, EveryFormRunsHere) {
 // Under each instruction set this processor runs: the kernels are built for every one.
 TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
     using namespace morv;
-    const Isa widest = current_isa();
-    for (Isa isa : supported_isas()) {
-        SCOPED_TRACE(isa_name(isa));
-        use_isa(isa);
+    const Form widest = current_form();
+    for (Form form : supported_forms()) {
+        SCOPED_TRACE(form_name(form));
+        use_form(form);
         for (const Signature &sig : signatures) check_routine(sig);
     }
-    use_isa(widest);
+    use_form(widest);
 }
 
 // SSWITCH's kernels choose among compares, shared flips and look-up tables of several kinds by
@@ -257,12 +257,12 @@ TEST(FastPaths, MatchTheReferenceOnGeneratedCallsUnderEveryInstructionSet) {
 // repeated, naming NUL or no byte; to values anything; NULs in some images.
 TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionSet) {
     using namespace morv;
-    const Isa widest = current_isa();
+    const Form widest = current_form();
     const morv_routine_fn fast = morv::find_routine("SSWITCH")->fn;
     const morv_routine_fn reference = morv::screen_reference::find("SSWITCH");
-    for (Isa isa : supported_isas()) {
-        SCOPED_TRACE(isa_name(isa));
-        use_isa(isa);
+    for (Form form : supported_forms()) {
+        SCOPED_TRACE(form_name(form));
+        use_form(form);
         std::mt19937 rng(77);
         for (int round = 0; round < 20000; ++round) {
             std::array<uint8_t, 8> pool{};
@@ -297,7 +297,7 @@ TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionS
             ASSERT_EQ(got, expected);
         }
     }
-    use_isa(widest);
+    use_form(widest);
 }
 
 // The box-drawing characters of code page 437 by their Unicode names (less "BOX DRAWINGS "): a
@@ -415,7 +415,7 @@ TEST(FastPaths, StrokeClassifierMatchesTheReferenceOnEveryInput) {
 // block's end, and none at all.
 TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     using namespace morv;
-    const Isa widest = current_isa();
+    const Form widest = current_form();
     const auto number = [](int64_t n) { return Value::numeric(static_cast<double>(n)); };
     // Screen-like bytes, none NUL: text, box-drawing and graphics with their attributes.
     const auto screen = [](size_t length, uint32_t seed) {
@@ -444,9 +444,9 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     for (size_t length = 250; length < 400; length += 3) shapes.push_back({length, -1});
     shapes.push_back({4000, 3999});
     shapes.push_back({4001, -1});
-    for (Isa isa : supported_isas()) {
-        SCOPED_TRACE(isa_name(isa));
-        use_isa(isa);
+    for (Form form : supported_forms()) {
+        SCOPED_TRACE(form_name(form));
+        use_form(form);
         for (const Shape &shape : shapes) {
             SCOPED_TRACE("length " + std::to_string(shape.length) + ", NUL at " +
                          std::to_string(shape.nul));
@@ -523,7 +523,7 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
             }
         }
     }
-    use_isa(widest);
+    use_form(widest);
 }
 
 // ---- BS and BL: one harness, two oracles ----------------------------------------------------
@@ -692,10 +692,10 @@ void check_on_a_screen(Generator &g) {
 
 TEST(FastPaths, BoxesAndFramesMatchBothOraclesUnderEveryInstructionSet) {
     using namespace morv;
-    const Isa widest = current_isa();
-    for (Isa isa : supported_isas()) {
-        SCOPED_TRACE(isa_name(isa));
-        use_isa(isa);
+    const Form widest = current_form();
+    for (Form form : supported_forms()) {
+        SCOPED_TRACE(form_name(form));
+        use_form(form);
         Generator g(11);
         for (int trial = 0; trial < 1500 && !HasFailure(); ++trial) {
             SCOPED_TRACE("trial " + std::to_string(trial));
@@ -706,7 +706,7 @@ TEST(FastPaths, BoxesAndFramesMatchBothOraclesUnderEveryInstructionSet) {
             }
         }
     }
-    use_isa(widest);
+    use_form(widest);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include <morv/runtime.h>
 
-#include "core/isa.h"
+#include "core/forms.h"
 #include "testing/literal_remove.h"
 
 namespace morv::literal {
@@ -26,7 +26,7 @@ void PrintTo(End end, std::ostream *out) {
 }  // namespace morv::literal
 
 namespace morv {
-void PrintTo(Isa isa, std::ostream *out) { *out << isa_name(isa); }
+void PrintTo(Form form, std::ostream *out) { *out << form_name(form); }
 }  // namespace morv
 
 namespace {
@@ -300,15 +300,15 @@ TEST(Zstrrstr, MatchesTheLiteralStepsOnGeneratedTexts) {
 // Longer texts through each form: long enough for the wide scan's blocks and for runs that are
 // copied a chunk at a time and by memmove, with NULs, markers at both ends, markers next to and
 // overlapping each other, and counts around and beyond the text's length.
-class Scans : public ::testing::TestWithParam<morv::Isa> {
+class Scans : public ::testing::TestWithParam<morv::Form> {
 protected:
     void SetUp() override {
-        const auto isas = morv::supported_isas();
-        if (std::find(isas.begin(), isas.end(), GetParam()) == isas.end())
+        const auto forms = morv::supported_forms();
+        if (std::find(forms.begin(), forms.end(), GetParam()) == forms.end())
             GTEST_SKIP() << "the processor lacks it";
-        morv::use_isa(GetParam());
+        morv::use_form(GetParam());
     }
-    void TearDown() override { morv::use_isa(morv::supported_isas().back()); }
+    void TearDown() override { morv::use_form(morv::supported_forms().back()); }
 
     // What the scan leaves of `storage`: its text is the bytes before the first NUL.
     template <class Edit>
@@ -516,16 +516,17 @@ TEST_P(Scans, TheNulEndsTheTextAtEveryOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, Scans,
-                         ::testing::Values(morv::Isa::baseline, morv::Isa::avx2, morv::Isa::avx512),
-                         [](const auto &param_info) { return morv::isa_name(param_info.param); });
+                         ::testing::Values(morv::Form::baseline, morv::Form::avx2,
+                                           morv::Form::avx512),
+                         [](const auto &param_info) { return morv::form_name(param_info.param); });
 
 // On x86 the build compiles an AVX2 form, so that a processor with AVX2 runs it.
 TEST(Removals, AnX86BuildHasTheAvx2Form) {
-    EXPECT_NE(morv::strings::form_removals(morv::Isa::baseline), nullptr);
+    EXPECT_NE(morv::strings::form_removals(morv::Form::baseline), nullptr);
 #if MORV_X86
-    EXPECT_NE(morv::strings::form_removals(morv::Isa::avx2), nullptr);
+    EXPECT_NE(morv::strings::form_removals(morv::Form::avx2), nullptr);
 #else
-    EXPECT_EQ(morv::strings::form_removals(morv::Isa::avx2), nullptr);
+    EXPECT_EQ(morv::strings::form_removals(morv::Form::avx2), nullptr);
 #endif
 }
 
