@@ -241,6 +241,12 @@ endef
 HB_WIN64_PREFIX ?=
 HB_WIN32_PREFIX ?=
 windows_harbour = $(if $(and $(shell command -v hbmk2),$(1)),-DMORV_HARBOUR=ON -DHB_INSTALL_PREFIX=$(1),-DMORV_HARBOUR=OFF)
+# The xHarbour library and its tests for Windows, likewise, where xhbmk (the machine's own
+# xHarbour, whose compiler turns the .prg files into C) is on PATH and XHB_WIN64_PREFIX or
+# XHB_WIN32_PREFIX names an xHarbour built for that Windows with MinGW-w64 (.ci/run sets both).
+XHB_WIN64_PREFIX ?=
+XHB_WIN32_PREFIX ?=
+windows_xharbour = $(if $(and $(shell command -v xhbmk),$(1)),-DMORV_XHARBOUR=ON -DXHB_INSTALL_PREFIX=$(1),-DMORV_XHARBOUR=OFF)
 
 # Wine in a fresh prefix inside the build tree, made before the tests run in parallel: wineboot
 # runs in the background while GoogleTest and morv build (it mostly waits), and the tests wait for
@@ -288,11 +294,24 @@ recipe_win64 = $(if $(filter -DMORV_HARBOUR=ON%,$(call windows_harbour,$(HB_WIN6
 	  WINEPREFIX=$(CURDIR)/build-win64/wine WINEDEBUG=-all $(RECIPE_WIN64),\
 	  echo "the README's Windows recipe needs hbmk2 and HB_WIN64_PREFIX (Harbour for Windows): skipped")
 
+# The README's xHarbour recipe for 32-bit Windows, likewise, in build-win32 once its tests have
+# passed: the Linux xHarbour's bin first on PATH, whose harbour compiles the app, which has
+# the CGI driver as its default (REQUEST HB_GT_CGI_DEFAULT), as a program run under wine
+# outside a terminal needs. Its prefix and app are in build-win32/recipe.
+RECIPE_XHB_WIN32 = PATH="$(dir $(shell command -v xhbmk)):$$PATH" cmake -DWORK=$(CURDIR)/build-win32/recipe \
+	  '-DFIRST=cmake -S \. -B build-win32 ' -DTOOL=harbour '-DPRELUDE=REQUEST HB_GT_CGI_DEFAULT' \
+	  '-DREPLACE=/opt/xharbour-win32=$(XHB_WIN32_PREFIX)|--prefix ../morv-win32=--prefix $(CURDIR)/build-win32/recipe/morv-win32' \
+	  -DEMULATOR=wine -DSUFFIX=.exe -DREADME=README.md -DSOURCE=$(CURDIR) \
+	  -P tests/consumers/readme_recipe.cmake
+recipe_xhb_win32 = $(if $(filter -DMORV_XHARBOUR=ON%,$(call windows_xharbour,$(XHB_WIN32_PREFIX))),\
+	  WINEPREFIX=$(CURDIR)/build-win32/wine WINEDEBUG=-all $(RECIPE_XHB_WIN32),\
+	  echo "the README's xHarbour recipe for Windows needs xhbmk and XHB_WIN32_PREFIX (xHarbour for Windows): skipped")
+
 test-windows: test-win64 test-win32
 test-win64: setup-windows
-	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)),$(recipe_win64))
+	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)) $(call windows_xharbour,$(XHB_WIN64_PREFIX)),$(recipe_win64))
 test-win32: setup-windows
-	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)))
+	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)) $(call windows_xharbour,$(XHB_WIN32_PREFIX)),$(recipe_xhb_win32))
 
 test-cross: test-i386 test-s390x test-libcxx
 test-i386: setup-cross

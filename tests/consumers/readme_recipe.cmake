@@ -1,12 +1,18 @@
 # Runs a recipe of README.md as it is written there: the ``` block whose first line matches FIRST,
-# each of its lines a shell command run in the source tree, until its first hbmk2 line, which
-# runs with the lines after it in WORK/app, where app.prg is the README's first ```harbour
-# example made into a program. Then, with FRESH (the recipe's build folder new, in WORK), checks
+# each of its lines a shell command run in the source tree, until its first line that runs TOOL
+# (hbmk2 unless named), which runs with the lines after it in WORK/app, where app.prg is the
+# README's first ```harbour example made into a program (after the lines of PRELUDE, separated
+# by |, where given). Then, with FRESH (the recipe's build folder new, in WORK), checks
 # that the library was built optimised; runs the app (through EMULATOR, with SUFFIX) and checks
 # what it prints. Only the places are changed, each FROM=TO of REPLACE (a |-separated list): the
 # build folder, the prefix, a Harbour's folder, into WORK.
 #   cmake -DREADME=file -DSOURCE=dir -DWORK=dir -DFIRST=regex "-DREPLACE=from=to|..."
-#         [-DFRESH=ON] [-DEMULATOR=...] [-DSUFFIX=.exe] -P readme_recipe.cmake
+#         [-DTOOL=xhbmk] [-DPRELUDE=line|...] [-DFRESH=ON] [-DEMULATOR=...] [-DSUFFIX=.exe]
+#         -P readme_recipe.cmake
+if(NOT TOOL)
+  set(TOOL hbmk2)
+endif()
+string(REPLACE "|" "\n" PRELUDE "${PRELUDE}")
 file(READ ${README} text)
 string(REGEX MATCHALL "```[a-z]*\n[^`]*```" blocks "${text}")
 set(recipe "")
@@ -29,15 +35,15 @@ string(REGEX REPLACE "```$" "" example "${example}")
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/app)
-file(WRITE ${WORK}/app/app.prg "PROCEDURE Main()\n${example}\nRETURN\n")
+file(WRITE ${WORK}/app/app.prg "${PRELUDE}\nPROCEDURE Main()\n${example}\nRETURN\n")
 
 string(REPLACE "|" ";" replacements "${REPLACE}")
 foreach(replacement IN LISTS replacements)
   string(REGEX MATCH "^([^=]*)=(.*)$" pair "${replacement}")
   string(REPLACE "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" recipe "${recipe}")
 endforeach()
-# The first hbmk2 command (perhaps after VAR=value settings) runs in the app's folder.
-string(REGEX REPLACE "(^|\n)(([A-Z_]+=[^ ]+ )*hbmk2 )" "\\1cd ${WORK}/app\n\\2" recipe "${recipe}")
+# The first TOOL command (perhaps after VAR=value settings) runs in the app's folder.
+string(REGEX REPLACE "(^|\n)(([A-Z_]+=[^ ]+ )*${TOOL} )" "\\1cd ${WORK}/app\n\\2" recipe "${recipe}")
 file(WRITE ${WORK}/recipe.sh "set -ex\n${recipe}")
 message("the README's recipe, its places in ${WORK}:\n${recipe}")
 execute_process(COMMAND sh ${WORK}/recipe.sh WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE status)
