@@ -98,7 +98,8 @@ void trace(const Call &call);
 [[noreturn]] void fail(std::string_view what, const Call &call);
 
 // The first text field of the settings store that no longer holds a terminator within its
-// width, or nullptr. Each such field is read as text up to its terminator, and a write past its
+// width, named by its setting's xBase name ("colour code" for ZCOLSTRING's), or nullptr. Each
+// such field is read as text up to its terminator, and a write past its
 // end lands in the next field of the same record, where AddressSanitizer cannot see it.
 const char *unterminated_setting();
 
