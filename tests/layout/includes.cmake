@@ -3,9 +3,13 @@
 # targets that say what each target may include (morv_headers, doc/layout.md). And within the
 # routine library, whose folders share one header target, when a file of one folder includes a
 # header of another but core/, beyond the few that serve another subsystem (doc/layout.md).
-#   cmake -DROOT=dir -P includes.cmake
+#   cmake -DROOT=dir -DLIBRARY_FOLDERS=core|colour|... -P includes.cmake
+# LIBRARY_FOLDERS: the routine library's folders (MORV_ROUTINE_FOLDERS).
 cmake_minimum_required(VERSION 3.21)
-set(library_folders core colour settings screen strings workstation)
+string(REPLACE "|" ";" library_folders "${LIBRARY_FOLDERS}")
+if(NOT "core" IN_LIST library_folders)
+  message(FATAL_ERROR "LIBRARY_FOLDERS names the routine library's folders, core among them")
+endif()
 set(serve
   "colour/codec.cpp settings/store.h"  # ZCOLSTRING's decode writes the colour strings
   "core/isa.cpp screen/kernels.h"      # the choice of forms at run time takes the subsystems'
