@@ -1,6 +1,6 @@
 // The screen kernels alone (screen/kernels.h), each form of each called directly on the
 // benchmark's images with the bounds its routine would give it, beside memcpy of the same size:
-// kernel/<ROUTINE>/<bytes>/<form>, and BU on images that still hold double lines,
+// kernel/<ROUTINE>/<bytes>/<form> (on random images: kernel/<ROUTINE>/<bytes>/<form>/random), and BU on images that still hold double lines,
 // kernel/BU-fresh/<bytes>/<form> beside restore/<bytes>. What a call through a host adds shows
 // against the form/ rows of screen_bench.
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace morv::screen;
+using morv::screen_bench::Images;
 using morv::screen_bench::jobs;
 
 using Kernel = std::function<void(const Kernels &, char *image, const char *text, int64_t bytes)>;
@@ -79,10 +80,11 @@ const std::array<std::pair<const char *, Kernel>, 10> kernels_measured = {{
               int64_t bytes) { k.set_characters(image, bytes / 2, ' '); }},
 }};
 
-void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Form form) {
+void kernel(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Form form,
+            morv::screen_bench::Images kind) {
     const Kernels &forms = *form_kernels(form);
     std::vector<std::string> images, texts;
-    for (const auto &job : jobs("BT", bytes)) {
+    for (const auto &job : jobs("BT", bytes, kind)) {
         images.push_back(job.strings[0]);
         std::string text(static_cast<size_t>(bytes / 2), ' ');
         for (size_t i = 0; i < text.size(); ++i) text[i] = images.back()[2 * i];
@@ -131,13 +133,14 @@ const bool registered = [] {
         const std::string size = std::to_string(bytes);
         benchmark::RegisterBenchmark(("baseline/memcpy/" + size).c_str(),
                                      morv::screen_bench::memcpy_baseline, bytes);
-        for (const auto &[name, run] : kernels_measured)
-            for (morv::Form form : morv::supported_forms())
-                if (form_kernels(form) != nullptr)
-                    benchmark::RegisterBenchmark(
-                        ("kernel/" + std::string(name) + "/" + size + "/" + morv::form_name(form))
-                            .c_str(),
-                        kernel, run, bytes, form);
+        for (const auto kind : {Images::screens, Images::random})
+            for (const auto &[name, run] : kernels_measured)
+                for (morv::Form form : morv::supported_forms()) {
+                    if (form_kernels(form) == nullptr) continue;
+                    const std::string row = morv::screen_bench::row_name(
+                        "kernel", name, bytes, morv::form_name(form), kind);
+                    benchmark::RegisterBenchmark(row.c_str(), kernel, run, bytes, form, kind);
+                }
         benchmark::RegisterBenchmark(("restore/" + size).c_str(), single_lines_fresh, bytes,
                                      nullptr);
         for (morv::Form form : morv::supported_forms())

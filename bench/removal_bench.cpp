@@ -173,20 +173,20 @@ std::string suffix_of(size_t size, morv::Form form) {
 }
 
 const bool registered = [] {
-    // The removal's own forms (AVX-512 runs the AVX2 one, SSSE3 the baseline).
+    // The routines under every form the processor runs, those without a removal form of their
+    // own too (the widest narrower one runs), so that each form's targets are measured.
     for (morv::Form form : morv::supported_forms())
-        if (morv::strings::form_removals(form) != nullptr)
-            for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
-                const std::string suffix = suffix_of(size, form);
-                benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under,
-                                             zstrrchar_of, size, form)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMicrosecond);
-                benchmark::RegisterBenchmark(("form/ZSTRRSTR" + suffix).c_str(), under, zstrrstr_of,
-                                             size, form)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMicrosecond);
-            }
+        for (size_t size : {size_t{64} << 10, size_t{16} << 20}) {
+            const std::string suffix = suffix_of(size, form);
+            benchmark::RegisterBenchmark(("form/ZSTRRCHAR" + suffix).c_str(), under, zstrrchar_of,
+                                         size, form)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("form/ZSTRRSTR" + suffix).c_str(), under, zstrrstr_of,
+                                         size, form)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
     // The edits alone from 4 KiB, within the first-level cache, to 16 MiB, past the last.
     for (morv::Form form : morv::supported_forms())
         if (morv::strings::form_removals(form) != nullptr)

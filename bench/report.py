@@ -7,8 +7,10 @@ Every executable named *_bench in BUILD/bench runs with --benchmark_format=json 
 repetitions of at least SECONDS each; each figure is the median of its repetitions, beside the
 fastest and the slowest of them. Names follow one scheme:
 screen/<ROUTINE>/<bytes>, removal/<ROUTINE>/<bytes>, baseline/<memcpy|memset|memmove>/<bytes>,
-accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host), and
-form/<ROUTINE>/<bytes>/<instruction set>, a routine with its kernels' form forced. A
+accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host),
+form/<ROUTINE>/<bytes>/<instruction set>[/random], a routine with its kernels' form forced (on
+random images), kernel/<ROUTINE>/<bytes>/<instruction set>[/random], that form's kernel alone,
+and call/SSWITCH[/own_host], SSWITCH's call without its kernel's work. A
 routine is compared with memcpy of the same size (removal: memmove), from the same binary and
 variant where there is one. Benchmarks that are absent are left out of the table and their
 targets say so.
@@ -36,14 +38,29 @@ SSWITCH_SHARED_LIMIT = 1.3
 SCREEN_TARGETS = ((4000, 3.0, "80 × 25"), (32000, 1.5, "100 × 160"))
 REMOVAL_SMALL, REMOVAL_LARGE = 65536, 16777216
 REMOVAL_GROWTH_LIMIT = 1.3
-REMOVAL_MEMMOVE_LIMIT = 4.0
 HARBOUR_SPEEDUP = 10
 # From Harbour, these jobs within this factor of Space( 4000 ) (harbour/SPACE) in the same run.
 HARBOUR_SPACE_JOBS, HARBOUR_SPACE_LIMIT = ("BU", "SSWITCH", "QURSG", "CA"), 3.0
-# Each form of the image kernels through the runtime (form/<ROUTINE>/<bytes>/<form>): its limit
-# of the ratio to memcpy at each size.
-FORM_TARGETS = {"avx512": {4000: 2.0, 32000: 1.0}, "avx2": {4000: 2.5, 32000: 1.2},
-                "ssse3": {4000: 4.0, 32000: 2.0}, "baseline": {4000: 4.0, 32000: 2.0}}
+# Each form of the image kernels through the runtime by handle (form/<ROUTINE>/<bytes>/<form>,
+# and .../<form>/random on random images), widest first: its limit at 4 000 B as a ratio to
+# memcpy, and at 32 000 B as a ratio to the in-place limit (baseline/inplace, a read and write
+# back of every byte), where no in-place routine can reach memcpy.
+FORMS = ("avx512", "avx2", "ssse3", "baseline")
+FORM_SMALL, FORM_LARGE = 4000, 32000
+FORM_TARGETS = {"avx512": (2.0, 1.2), "avx2": (2.5, 1.4), "ssse3": (4.0, 2.0),
+                "baseline": (4.0, 2.0)}
+IMAGES = (("screens", "the bench's screens"), ("random", "random images"))
+# Removal through the runtime under each form (form/ZSTR.../<bytes>/<form>): within this factor
+# of memmove at 64 KiB, and linear from there to 16 MiB.
+REMOVAL_FORM_TARGETS = {"avx512": 2.5, "avx2": 4.0}
+# SSWITCH's call without its kernel's work (call/SSWITCH, its twelve numbers over one cell),
+# within this factor of memcpy of 4 000 B.
+CALL_LIMIT, CALL_YARDSTICK = 0.5, 4000
+
+# The plot's colours (distinct under the common colour blindnesses) and gnuplot's point types.
+PLOT_COLOURS = ("#000000", "#e69f00", "#56b4e9", "#009e73", "#d55e00", "#0072b2", "#cc79a7",
+                "#999933", "#882255")
+PLOT_POINTS = (1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 3)
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -64,6 +81,9 @@ class Result:
         self.bytes = int(parts[2]) if len(parts) > 2 and parts[2].isdigit() else None
         rest = parts[3:] if self.bytes is not None else parts[2:]
         self.variant = "/".join(rest)
+        # A form/ or kernel/ row's form and the images it ran on.
+        self.form = rest[0] if rest else ""
+        self.images = rest[1] if len(rest) > 1 else "screens"
         counters = {}
         for key in ("allocs", "call_allocs"):
             values = [r[key] for r in runs if key in r]
@@ -220,9 +240,9 @@ def forms_table(results, by_name):
     isas = []
     for r in results:
         if r.kind == "form":
-            forms.setdefault((r.subject, r.bytes), {})[r.variant] = r
-            if r.variant not in isas:
-                isas.append(r.variant)
+            forms.setdefault((r.subject, r.bytes, r.images), {})[r.form] = r
+            if r.form not in isas:
+                isas.append(r.form)
     if not forms:
         return []
     isas.sort(key=lambda isa: (isa != "baseline", isa))
@@ -232,13 +252,14 @@ def forms_table(results, by_name):
         "Each routine with its kernels' form forced to each instruction set this processor runs: "
         "the median time per call (fastest – slowest repetition), its ratio to memcpy of the same "
         "size (removal: memmove), and the speedup over the baseline form. A form that gains "
-        "nothing shows here. The removal has no AVX-512 form: AVX-512 runs its AVX2 one.",
+        "nothing shows here. A form that has no removal of its own runs the widest narrower one.",
         "",
-        "| routine | bytes | " + " | ".join(isas) + " | " + " | ".join(
+        "| routine | bytes | images | " + " | ".join(isas) + " | " + " | ".join(
             f"{isa} speedup" for isa in isas if isa != "baseline") + " |",
-        "|---|---:|" + "---:|" * (2 * len(isas) - 1),
+        "|---|---:|---|" + "---:|" * (2 * len(isas) - 1),
     ]
-    for (routine, size), row in sorted(forms.items(), key=lambda kv: (kv[0][1], kv[0][0])):
+    for (routine, size, images), row in sorted(forms.items(),
+                                               key=lambda kv: (kv[0][2], kv[0][1], kv[0][0])):
         cells = []
         for isa in isas:
             r = row.get(isa)
@@ -254,7 +275,7 @@ def forms_table(results, by_name):
                 continue
             r = row.get(isa)
             cells.append(f"{base_form.ns / r.ns:.2f}×" if r and base_form else "")
-        out.append(f"| {routine} | {size} | " + " | ".join(cells) + " |")
+        out.append(f"| {routine} | {size} | {images} | " + " | ".join(cells) + " |")
     return out + [""]
 
 
@@ -264,8 +285,10 @@ def harbour_jobs(results):
     for r in results:
         if r.kind == "harbour":
             ways.setdefault(r.subject, {})[r.variant] = r
+    # SPACE is the yardstick and SSWITCH-call a call's own cost (call_targets), not jobs.
     return {job: (w["library"], w["builtin"], w["builtin"].ns / w["library"].ns)
-            for job, w in ways.items() if "library" in w and "builtin" in w and job != "SPACE"}
+            for job, w in ways.items() if "library" in w and "builtin" in w
+            and job not in ("SPACE", "SSWITCH-call")}
 
 
 def harbour_table(results):
@@ -291,9 +314,138 @@ def verdict(ok):
     return "pass" if ok else "**fail**"
 
 
+def form_targets(results, by_name):
+    """Each form of the image routines through the runtime, on both kinds of image, at 4 000 B
+    against memcpy and at 32 000 B against the in-place limit; forms the processor lacks said so."""
+    out = []
+    copy = {size: [c for c in by_name.get(f"baseline/memcpy/{size}", [])
+                   if c.binary == "screen_bench"] for size in (FORM_SMALL, FORM_LARGE)}
+    inplace = by_name.get(f"baseline/inplace/{FORM_LARGE}", [])
+    for size in (FORM_SMALL, FORM_LARGE):
+        limit = by_name.get(f"baseline/inplace/{size}", [])
+        if limit and copy[size]:
+            out.append(f"- The in-place limit at {size} B (each byte read and written back): "
+                       f"{limit[0].ns / copy[size][0].ns:.2f}× memcpy")
+    image_rows = [r for r in results if r.kind == "form" and not r.subject.startswith("ZSTR")]
+    if not image_rows:
+        return out + ["- The forms of the image routines: not measured in this run."]
+    yardsticks = {FORM_SMALL: (copy[FORM_SMALL], "memcpy"), FORM_LARGE: (inplace, "the in-place limit")}
+    for form in FORMS:
+        small_limit, large_limit = FORM_TARGETS[form]
+        if not any(r.form == form for r in image_rows):
+            out.append(f"- The image routines under the {form} form: not run here (this "
+                       "processor lacks it)")
+            continue
+        for images, label in IMAGES:
+            for size, limit in ((FORM_SMALL, small_limit), (FORM_LARGE, large_limit)):
+                yardstick, yardstick_name = yardsticks[size]
+                rows = sorted((r for r in image_rows if r.form == form and r.images == images
+                               and r.bytes == size), key=lambda r: r.subject)
+                head = (f"- The {form} form at {size} B on {label} through the runtime within "
+                        f"{limit}× {yardstick_name}: ")
+                if not rows or not yardstick:
+                    out.append(head + "not measured in this run.")
+                    continue
+                base = yardstick[0].ns
+                over = [f"{r.subject} {r.ns / base:.2f}×" for r in rows if r.ns / base > limit]
+                spans = ", ".join(f"{r.subject} {r.min_ns / base:.2f}–{r.max_ns / base:.2f}"
+                                  for r in rows)
+                out.append(head + verdict(not over)
+                           + (f" ({len(over)} of {len(rows)} over: {', '.join(over)})" if over
+                              else f" (all {len(rows)})") + f"; fastest–slowest: {spans}")
+                kernels = sorted((r for r in results if r.kind == "kernel" and r.form == form
+                                  and r.images == images and r.bytes == size
+                                  and r.subject != "BU-fresh"), key=lambda r: r.subject)
+                if kernels:
+                    out.append("  - its kernels alone: " + ", ".join(
+                        f"{r.subject} {r.min_ns / base:.2f}–{r.max_ns / base:.2f}" for r in kernels))
+                fresh = [r for r in results if r.kind == "kernel" and r.subject == "BU-fresh"
+                         and r.form == form and r.bytes == size]
+                restore = [c for c in by_name.get(f"restore/{size}", [])
+                           if fresh and c.binary == fresh[0].binary]
+                if images == "screens" and fresh and restore:
+                    # Each call restores its image first: the restoring copy, timed alone in the
+                    # same binary, is taken off.
+                    out.append(f"  - BU on images that still hold their double lines (the copy "
+                               f"that restores them taken off): "
+                               f"{(fresh[0].ns - restore[0].ns) / base:.2f}× {yardstick_name}")
+    return out
+
+
+def removal_targets(results, by_name):
+    """Removal under each form through the runtime: against memmove at 64 KiB, and its per-byte
+    cost growing to 16 MiB no more than memmove's does, by at most REMOVAL_GROWTH_LIMIT."""
+    out = []
+    rows = {}
+    for r in results:
+        if r.kind == "form" and r.subject.startswith("ZSTR"):
+            rows.setdefault((r.form, r.subject), {})[r.bytes] = r
+    if not rows:
+        return ["- Removal under each form: not measured in this run."]
+    for form, limit in REMOVAL_FORM_TARGETS.items():
+        routines = sorted(subject for f, subject in rows if f == form)
+        if not routines:
+            out.append(f"- Removal under the {form} form within {limit}× memmove: not run here "
+                       "(this processor lacks it)")
+            continue
+        for routine in routines:
+            sizes = rows[(form, routine)]
+            small, large = sizes.get(REMOVAL_SMALL), sizes.get(REMOVAL_LARGE)
+            small_base = baseline_for(small, by_name) if small else None
+            large_base = baseline_for(large, by_name) if large else None
+            if small_base is None:
+                out.append(f"- {routine} under {form}: not measured at {REMOVAL_SMALL} B.")
+                continue
+            ratio = small.ns / small_base.ns
+            line = (f"- {routine} under {form} at {REMOVAL_SMALL} B within {limit}× memmove: "
+                    f"{verdict(ratio <= limit)} ({ratio:.2f}×)")
+            if large_base is not None:
+                growth = large.ns_per_byte / small.ns_per_byte
+                memmove_growth = large_base.ns_per_byte / small_base.ns_per_byte
+                line += (f"; linear to {REMOVAL_LARGE} B (per-byte cost growing at most "
+                         f"{REMOVAL_GROWTH_LIMIT}× as much as memmove's): "
+                         f"{verdict(growth <= REMOVAL_GROWTH_LIMIT * memmove_growth)} "
+                         f"({growth:.2f}× against memmove's {memmove_growth:.2f}×; "
+                         f"{large.ns / large_base.ns:.2f}× memmove there)")
+            out.append(line)
+    return out
+
+
+def call_targets(results, by_name):
+    """SSWITCH's call without its kernel's work, through each host, against memcpy of 4 000 B."""
+    out = []
+    copy = [c for c in by_name.get(f"baseline/memcpy/{CALL_YARDSTICK}", [])
+            if c.binary == "screen_bench"]
+    if not copy:
+        return ["- SSWITCH's call without its kernel: no memcpy measured to weigh it against."]
+    base = copy[0].ns
+    head = (f"- SSWITCH's whole call without its kernel's work (twelve numbers, one cell) within "
+            f"{CALL_LIMIT}× memcpy of {CALL_YARDSTICK} B ({fmt_ns(base)})")
+    runtime = by_name.get("call/SSWITCH", [])
+    own = by_name.get("call/SSWITCH/own_host", [])
+    if runtime:
+        r = runtime[0]
+        out.append(f"{head}, through the runtime by handle: {verdict(r.ns / base <= CALL_LIMIT)} "
+                   f"({fmt_ns(r.ns)}, {r.ns / base:.2f}×)"
+                   + (f"; through a host of the bench's own, {fmt_ns(own[0].ns)} "
+                      f"({own[0].ns / base:.2f}×)" if own else ""))
+    harbour = {r.variant: r for r in results if r.kind == "harbour" and r.subject == "SSWITCH-call"}
+    if "library" in harbour and "builtin" in harbour:
+        spent = harbour["library"].ns - harbour["builtin"].ns
+        out.append(f"{head}, through the Harbour adapter (the call less that of a C function "
+                   f"given the same arguments, which reads none: "
+                   f"{fmt_ns(harbour['library'].ns)} less {fmt_ns(harbour['builtin'].ns)}): "
+                   f"{verdict(spent / base <= CALL_LIMIT)} ({fmt_ns(spent)}, {spent / base:.2f}×)")
+    none, twelve = by_name.get("host/args/0", []), by_name.get("host/args/12", [])
+    if none and twelve:
+        out.append(f"  - a number read through the runtime's host table: "
+                   f"{fmt_ns((twelve[0].ns - none[0].ns) / 12)} (host/args/12 less host/args/0, "
+                   f"over 12); a call that reads none: {fmt_ns(none[0].ns)}")
+    return out
+
+
 def targets(results, by_name):
     out = []
-    main = [r for r in results if not r.variant]
     # Image routines, through the runtime and through the benchmark's own host (the routine's
     # own cost, without the runtime's per-call work).
     for variant, how in (("", "through the runtime"), ("own_host", "through an own host")):
@@ -325,88 +477,8 @@ def targets(results, by_name):
                 out.append(f"- SSWITCH at {label} ({size} B) {how}, pairs sharing foregrounds "
                            f"within {SSWITCH_SHARED_LIMIT}× of pairs that do not: "
                            f"{verdict(ratio <= SSWITCH_SHARED_LIMIT)} ({ratio:.2f}×)")
-    # Each form of the image kernels, its ratios to memcpy from its fastest to its slowest
-    # repetition; and the in-place limit, a read and write of the same image.
-    for size in sorted({s for limits in FORM_TARGETS.values() for s in limits}):
-        inplace = by_name.get(f"baseline/inplace/{size}", [])
-        copy = by_name.get(f"baseline/memcpy/{size}", [])
-        if inplace and copy:
-            out.append(f"- The in-place limit at {size} B (each byte read and written back): "
-                       f"{inplace[0].ns / copy[0].ns:.2f}× memcpy")
-    for form, limits in FORM_TARGETS.items():
-        for size, limit in limits.items():
-            rows = [r for r in results if r.kind == "form" and r.variant == form and r.bytes == size
-                    and not r.subject.startswith("ZSTR")]
-            kernel_rows = [r for r in results if r.kind == "kernel" and r.variant == form
-                           and r.bytes == size]
-            if not rows:
-                continue
-            failing, spans = [], []
-            for r in sorted(rows, key=lambda r: r.subject):
-                base = baseline_for(r, by_name)
-                if base is None:
-                    continue
-                low, high = r.min_ns / base.ns, r.max_ns / base.ns
-                spans.append(f"{r.subject} {low:.2f}–{high:.2f}")
-                if r.ns / base.ns > limit:
-                    failing.append(r.subject)
-            out.append(f"- The {form} form at {size} B through the runtime within {limit}× memcpy: "
-                       f"{verdict(not failing)}"
-                       + (f" (over: {', '.join(failing)})" if failing else "")
-                       + f"; {', '.join(spans)}")
-            alone, fresh = [], None
-            for r in sorted(kernel_rows, key=lambda r: r.subject):
-                base = baseline_for(r, by_name)
-                if base is None:
-                    continue
-                if r.subject == "BU-fresh":
-                    # Each call restores its image first: the restoring copy, timed alone in the
-                    # same binary, is taken off.
-                    restore = [c for c in by_name.get(f"restore/{size}", []) if c.binary == r.binary]
-                    if restore:
-                        fresh = (f"  - BU on images that still hold their double lines (the "
-                                 f"copy that restores them taken off): "
-                                 f"{(r.ns - restore[0].ns) / base.ns:.2f}× memcpy")
-                    continue
-                alone.append(f"{r.subject} {r.min_ns / base.ns:.2f}–{r.max_ns / base.ns:.2f}")
-            if alone:
-                out.append(f"  - its kernels alone: {', '.join(alone)}")
-            if fresh:
-                out.append(fresh)
-    # Removal.
-    removal = {}
-    for r in main:
-        if r.kind == "removal":
-            removal.setdefault(r.subject, {})[r.bytes] = r
-    if not removal:
-        out.append("- Removal: not measured in this run.")
-    for routine, sizes in sorted(removal.items()):
-        small, large = sizes.get(REMOVAL_SMALL), sizes.get(REMOVAL_LARGE)
-        if small is None or large is None:
-            out.append(f"- Removal {routine}: sizes {REMOVAL_SMALL} and {REMOVAL_LARGE} not both measured.")
-            continue
-        # Linear growth: the per-byte cost may rise from the caches to memory as memmove's own
-        # does (measured in the same run), and by at most the limit beyond that.
-        growth = large.ns_per_byte / small.ns_per_byte
-        small_base, large_base = baseline_for(small, by_name), baseline_for(large, by_name)
-        if small_base is None or large_base is None:
-            out.append(f"- {routine}: no memmove at {REMOVAL_SMALL} and {REMOVAL_LARGE} B to weigh "
-                       "its growth against.")
-        else:
-            memmove_growth = large_base.ns_per_byte / small_base.ns_per_byte
-            out.append(f"- {routine}: per-byte cost from {REMOVAL_SMALL} B to {REMOVAL_LARGE} B "
-                       f"growing at most {REMOVAL_GROWTH_LIMIT}× as much as memmove's: "
-                       f"{verdict(growth <= REMOVAL_GROWTH_LIMIT * memmove_growth)} "
-                       f"({large.ns_per_byte:.3f} ÷ {small.ns_per_byte:.3f} ns = {growth:.2f}×; "
-                       f"memmove {memmove_growth:.2f}×)")
-        for r in (small, large):
-            base = baseline_for(r, by_name)
-            if base is None:
-                out.append(f"- {routine} at {r.bytes} B within {REMOVAL_MEMMOVE_LIMIT}× memmove: no memmove measured.")
-                continue
-            ratio = r.ns / base.ns
-            out.append(f"- {routine} at {r.bytes} B within {REMOVAL_MEMMOVE_LIMIT}× memmove: "
-                       f"{verdict(ratio <= REMOVAL_MEMMOVE_LIMIT)} ({ratio:.2f}×)")
+    out += form_targets(results, by_name)
+    out += removal_targets(results, by_name)
     # From Harbour: each job through the library against the fastest way without it.
     jobs = harbour_jobs(results)
     if not jobs:
@@ -433,12 +505,20 @@ def targets(results, by_name):
                     over.append(job)
         out.append(f"- From Harbour, {', '.join(HARBOUR_SPACE_JOBS)} each within "
                    f"{HARBOUR_SPACE_LIMIT}× Space( 4000 ): {verdict(not over)} ({', '.join(shown)})")
-    # Allocations inside the routines.
+    out += call_targets(results, by_name)
+    # Allocations inside the routines, and in whole calls through the runtime (the accessors'
+    # calls copy the strings they return or are given by value into values of the caller's).
     counted = [r for r in results if "allocs" in r.counters]
     allocating = [r for r in counted if r.counters["allocs"] > 0]
     listed = ", ".join(f"`{r.name}` {fmt_count(r.counters['allocs'])}" for r in allocating)
     out.append(f"- No heap allocation inside any routine: {verdict(not allocating)} "
                + (f"({listed})" if allocating else f"({len(counted)} benchmarks counted)"))
+    calls = [r for r in results if "call_allocs" in r.counters and r.kind != "accessor"]
+    allocating = [r for r in calls if r.counters["call_allocs"] > 0]
+    listed = ", ".join(f"`{r.name}` {fmt_count(r.counters['call_allocs'])}" for r in allocating)
+    out.append(f"- No heap allocation in a call through the runtime by handle (the image "
+               f"routines and removal): {verdict(calls and not allocating)} "
+               + (f"({listed})" if allocating else f"({len(calls)} benchmarks counted)"))
     return out
 
 
@@ -466,7 +546,13 @@ def plot(results, out_dir, work):
             for size, per_byte in sorted(points):
                 f.write(f"{size} {per_byte}\n")
         style = "lw 3 dt 2" if name.startswith("baseline/") else "lw 1.5"
-        plots.append(f"'{data}' using 1:2 with linespoints {style} title '{name}' noenhanced")
+        # Every line its own pair of colour and point type: the two cycles' lengths share no
+        # factor, so no pair comes back before their product, and neighbours in the key differ
+        # in both.
+        colour = PLOT_COLOURS[i % len(PLOT_COLOURS)]
+        point = PLOT_POINTS[i % len(PLOT_POINTS)]
+        plots.append(f"'{data}' using 1:2 with linespoints {style} lc rgb '{colour}' pt {point} "
+                     f"ps 1.3 title '{name}' noenhanced")
     script = os.path.join(work, "plot.gp")
     with open(script, "w") as f:
         f.write(f"""\
@@ -518,9 +604,15 @@ def main():
         "work: the routine's own cost. `form/<ROUTINE>/<bytes>/<form>` rows run a routine through "
         "the runtime with one form of its kernels forced (the forms this processor runs); "
         "`kernel/...` rows call that form's kernel alone, with the bounds the routine would give "
-        "it. `baseline/inplace` reads and writes back every byte of an image with the widest "
-        "vectors the processor runs: the least an in-place rewrite can cost. `harbour/SPACE` is "
-        "`Space( 4000 )` called from xBase code, the yardstick of the Harbour rows.",
+        "it; a `/random` at the end of either, on random images (each cell drawn alone: half "
+        "text, a third box-drawing, the rest other graphics) where the others run on the bench's "
+        "screens (runs of text, lines and graphics). `baseline/inplace` reads and writes back "
+        "every byte of an image with the widest vectors the processor runs: the least an "
+        "in-place rewrite can cost. `call/SSWITCH` is SSWITCH's call without its kernel's work: "
+        "its twelve numbers over one cell that no pair names. `harbour/SPACE` is "
+        "`Space( 4000 )` called from xBase code, the yardstick of the Harbour rows; "
+        "`harbour/SSWITCH-call` is `call/SSWITCH` from xBase code, beside a C function given the "
+        "same arguments that reads none. Forms this processor lacks are not run here.",
         "",
         "## Machine",
         "",

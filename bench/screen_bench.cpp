@@ -1,12 +1,14 @@
-// The screen routines through the embedded runtime, each routine resolved once and every string
-// passed by reference, beside memcpy and memset of images of the same size in the same run:
-// screen/<ROUTINE>/<bytes>, baseline/memcpy/<bytes>, baseline/memset/<bytes>. The user counter
-// "allocs" is the heap allocations per call made inside the routine (the runtime's own around
-// the call are not counted).
+// The screen routines through the embedded runtime, each routine resolved once (by handle) and
+// every string passed by reference, beside memcpy and memset of images of the same size in the
+// same run: screen/<ROUTINE>/<bytes>, baseline/memcpy/<bytes>, baseline/memset/<bytes>. The user
+// counters are the heap allocations per call made inside the routine ("allocs") and in the whole
+// call through the runtime ("call_allocs").
 //
 // The routines with kernels again under each instruction set that the processor runs, the form
-// forced for the benchmark: form/<ROUTINE>/<bytes>/<baseline|avx2>, so that the forms' speeds
-// stand side by side.
+// forced for the benchmark, on the bench's screens and on random images:
+// form/<ROUTINE>/<bytes>/<form> and form/<ROUTINE>/<bytes>/<form>/random, so that the forms'
+// speeds stand side by side. call/SSWITCH is SSWITCH's call without its kernel's work: its twelve
+// numbers over one cell that no pair names.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,6 +18,7 @@
 
 #include <morv/runtime.h>
 
+#include "bench/allocations.h"
 #include "bench/screen_jobs.h"
 #include "core/forms.h"
 
@@ -29,9 +32,9 @@ struct Call {
     std::vector<morv::Argument> args;
 };
 
-std::vector<Call> calls(std::string_view routine, int64_t bytes) {
+std::vector<Call> calls(std::string_view routine, int64_t bytes, Images images) {
     std::vector<Call> out;
-    for (const Job &job : jobs(routine, bytes)) {
+    for (const Job &job : jobs(routine, bytes, images)) {
         Call &call = out.emplace_back();
         for (const std::string &s : job.strings)
             call.variables.push_back(morv::Value::character(s));
@@ -43,23 +46,8 @@ std::vector<Call> calls(std::string_view routine, int64_t bytes) {
     return out;
 }
 
-// The routine under count: `counted` runs it with the count on.
-morv_routine_fn counted_routine = nullptr;
-void counted() {
-    counting = true;
-    counted_routine();
-    counting = false;
-}
-
-void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
-    const morv_routine_fn fn = morv::find_routine(routine_called(name))->fn;
-    std::vector<Call> work = calls(name, bytes);
-
-    counted_routine = fn;
-    allocations = 0;
-    for (const Call &call : work) morv::call(counted, call.args);
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(work.size());
-
+void run(benchmark::State &state, morv_routine_fn fn, const std::vector<Call> &work) {
+    morv::bench::count_allocations(state, fn, work.front().args);
     size_t next = 0;
     for (auto _ : state) {
         morv::Value result = morv::call(fn, work[next].args);
@@ -67,15 +55,28 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
         benchmark::ClobberMemory();
         if (++next == work.size()) next = 0;
     }
+}
+
+void routine(benchmark::State &state, std::string_view name, int64_t bytes, Images images) {
+    run(state, morv::find_routine(routine_called(name))->fn, calls(name, bytes, images));
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
 // The routine under one instruction set.
-void routine_form(benchmark::State &state, std::string_view name, int64_t bytes, morv::Form form) {
+void routine_form(benchmark::State &state, std::string_view name, int64_t bytes, morv::Form form,
+                  Images images) {
     const morv::Form widest = morv::current_form();
     morv::use_form(form);
-    routine(state, name, bytes);
+    routine(state, name, bytes, images);
     morv::use_form(widest);
+}
+
+// SSWITCH's call with no work for its kernel: the image cut to one cell whose attribute no pair
+// names, the twelve numbers of the screen job.
+void sswitch_call(benchmark::State &state) {
+    std::vector<Call> work = calls("SSWITCH", 4000, Images::screens);
+    for (Call &call : work) call.variables[0] = morv::Value::character("A\x07");
+    run(state, morv::find_routine("SSWITCH")->fn, work);
 }
 
 // The routines whose time is in the kernels (screen/kernels.h), at the sizes of the targets.
@@ -93,17 +94,19 @@ const bool registered = [] {
         for (std::string_view name : routines)
             if (whole_image(name, bytes))
                 benchmark::RegisterBenchmark(("screen/" + std::string(name) + "/" + size).c_str(),
-                                             routine, name, bytes);
+                                             routine, name, bytes, Images::screens);
     }
-    for (int64_t bytes : form_sizes)
-        for (std::string_view name : with_kernels)
-            for (morv::Form form : morv::supported_forms())
-                if (whole_image(name, bytes))
-                    benchmark::RegisterBenchmark(
-                        ("form/" + std::string(name) + "/" + std::to_string(bytes) + "/" +
-                         morv::form_name(form))
-                            .c_str(),
-                        routine_form, name, bytes, form);
+    for (Images images : {Images::screens, Images::random})
+        for (int64_t bytes : form_sizes)
+            for (std::string_view name : with_kernels)
+                for (morv::Form form : morv::supported_forms()) {
+                    if (!whole_image(name, bytes)) continue;
+                    const std::string row =
+                        row_name("form", name, bytes, morv::form_name(form), images);
+                    benchmark::RegisterBenchmark(row.c_str(), routine_form, name, bytes, form,
+                                                 images);
+                }
+    benchmark::RegisterBenchmark("call/SSWITCH", sswitch_call);
     return true;
 }();
 

@@ -3,6 +3,8 @@
 // routine's. The same jobs as screen_bench, every name ending in /own_host:
 // screen/<ROUTINE>/<bytes>/own_host beside baseline/memcpy/<bytes>/own_host and
 // baseline/memset/<bytes>/own_host. The user counter "allocs" is the heap allocations per call.
+// call/SSWITCH/own_host is SSWITCH's call without its kernel's work (as call/SSWITCH of
+// screen_bench): what the routine itself spends on its arguments.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -96,10 +98,7 @@ morv_routine_fn find(std::string_view name) {
     return nullptr;
 }
 
-void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
-    const morv_routine_fn fn = find(routine_called(name));
-    std::vector<Call> work = calls(name, bytes);
-
+void run(benchmark::State &state, morv_routine_fn fn, const std::vector<Call> &work) {
     allocations = 0;
     for (const Call &call : work) {
         current = &call.args;
@@ -122,7 +121,23 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
         if (++next == work.size()) next = 0;
     }
     current = nullptr;
+}
+
+void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
+    run(state, find(routine_called(name)), calls(name, bytes));
     state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// The image cut to one cell whose attribute no pair names.
+void sswitch_call(benchmark::State &state) {
+    std::vector<Call> work = calls("SSWITCH", 4000);
+    for (Call &call : work) {
+        std::string &image = call.job.strings[0];
+        image = "A\x07";
+        call.args[0].text = image.data();
+        call.args[0].length = image.size();
+    }
+    run(state, find("SSWITCH"), work);
 }
 
 const bool registered = [] {
@@ -138,6 +153,7 @@ const bool registered = [] {
                     ("screen/" + std::string(name) + "/" + size + "/own_host").c_str(), routine,
                     name, bytes);
     }
+    benchmark::RegisterBenchmark("call/SSWITCH/own_host", sswitch_call);
     return true;
 }();
 

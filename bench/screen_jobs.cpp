@@ -71,6 +71,27 @@ std::string realistic_image(int64_t columns, int64_t rows, uint32_t seed) {
     return image;
 }
 
+// A screen of `columns` x `rows` cells each drawn alone, in a random colour: half text, a third
+// box-drawing (lines and junctions alike), the rest other graphics. No byte is NUL.
+std::string random_image(int64_t columns, int64_t rows, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string image;
+    image.reserve(static_cast<size_t>(2 * columns * rows));
+    for (int64_t cell = 0; cell < columns * rows; ++cell) {
+        const auto kind = static_cast<uint32_t>(rng() % 6);
+        uint8_t character;
+        if (kind < 3)
+            character = static_cast<uint8_t>(letters[rng() % letters.size()]);
+        else if (kind < 5)
+            character = static_cast<uint8_t>(screen::first_box_code + rng() % screen::box_codes);
+        else
+            character = graphics[rng() % graphics.size()];
+        image += static_cast<char>(character);
+        image += static_cast<char>(palette[rng() % palette.size()]);
+    }
+    return image;
+}
+
 // The character bytes of an image: a text as long as the image has cells.
 std::string characters_of(const std::string &image) {
     std::string text;
@@ -81,8 +102,12 @@ std::string characters_of(const std::string &image) {
 Arg string(int index) { return Arg{index, 0}; }
 Arg number(int64_t n) { return Arg{-1, static_cast<int16_t>(n)}; }
 
-Job job(std::string_view routine, const Geometry &g, uint32_t seed) {
-    const std::string image = realistic_image(g.columns, g.rows, seed);
+Job job(std::string_view routine, const Geometry &g, uint32_t seed, Images images) {
+    const auto image_of = [&](uint32_t s) {
+        return images == Images::screens ? realistic_image(g.columns, g.rows, s)
+                                         : random_image(g.columns, g.rows, s);
+    };
+    const std::string image = image_of(seed);
     const int64_t cells = g.bytes / 2;
     const int64_t last_row = g.rows - 1, last_column = g.columns - 1;
     if (routine == "BT") return {{image}, {string(0), number(0x1F), number(g.bytes)}};
@@ -99,18 +124,18 @@ Job job(std::string_view routine, const Geometry &g, uint32_t seed) {
     if (routine == "BU") return {{image}, {string(0), number(g.bytes)}};
     if (routine == "QURSG") return {{image}, {string(0), number(0x4F)}};
     if (routine == "CA") {
-        const std::string text = characters_of(realistic_image(g.columns, g.rows, seed + 1));
+        const std::string text = characters_of(image_of(seed + 1));
         return {{image, text}, {string(1), string(0), number(0x1E), number(0x4F)}};
     }
     if (routine == "ZEXTRACTS")
         return {{image, std::string(static_cast<size_t>(cells), '.')},
                 {string(1), string(0), number(cells)}};
     if (routine == "ZSCRTEXT") {
-        const std::string text = characters_of(realistic_image(g.columns, g.rows, seed + 1));
+        const std::string text = characters_of(image_of(seed + 1));
         return {{image, text}, {string(0), string(1), number(cells)}};
     }
     if (routine == "ZSCRSAY") {
-        const std::string text = characters_of(realistic_image(g.columns, g.rows, seed + 1));
+        const std::string text = characters_of(image_of(seed + 1));
         return {{image, text}, {number(0x1E), number(0), number(0), string(1), string(0)}};
     }
     if (routine == "BS") {
@@ -125,8 +150,8 @@ Job job(std::string_view routine, const Geometry &g, uint32_t seed) {
                  string(2), string(3)}};
     }
     if (routine == "BL") {
-        const std::string window = realistic_image(g.columns, g.rows, seed + 1);
-        return {{image, window, realistic_image(g.columns, g.rows, seed + 2)},
+        const std::string window = image_of(seed + 1);
+        return {{image, window, image_of(seed + 2)},
                 {string(0), number(2 * g.columns), string(1), number(0), number(0),
                  number(last_row), number(last_column), string(2)}};
     }
@@ -143,10 +168,22 @@ bool whole_image(std::string_view routine, int64_t bytes) {
     return bytes <= INT16_MAX || (routine != "BT" && routine != "BU");
 }
 
-std::vector<Job> jobs(std::string_view routine, int64_t bytes) {
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal added to a temporary
+// string.
+std::string row_name(std::string_view kind, std::string_view routine, int64_t bytes,
+                     std::string_view form, Images images) {
+    std::string row(kind);
+    (row += '/') += routine;
+    (row += '/') += std::to_string(bytes);
+    (row += '/') += form;
+    if (images != Images::screens) (row += '/') += images_name(images);
+    return row;
+}
+
+std::vector<Job> jobs(std::string_view routine, int64_t bytes, Images images) {
     std::vector<Job> out;
     for (uint32_t k = 0; k < jobs_per_size; ++k)
-        out.push_back(job(routine, geometry(bytes), 3 * k));
+        out.push_back(job(routine, geometry(bytes), 3 * k, images));
     return out;
 }
 

@@ -51,8 +51,20 @@ bool whole_image(std::string_view routine, int64_t bytes);
 // How many jobs, on as many images, each benchmark takes in turn.
 constexpr size_t jobs_per_size = 8;
 
+// The images a job works on: the bench's screens (runs of text, of lines and of graphics, as
+// screens hold them), or random ones, each cell drawn alone: half text, a third box-drawing, the
+// rest other graphics, so that a kernel that branches on what it finds meets its worst case.
+enum class Images { screens, random };
+constexpr std::string_view images_name(Images images) {
+    return images == Images::screens ? "screens" : "random";
+}
+
+// The name of a row of one form: <kind>/<routine>/<bytes>/<form>, then /random on random images.
+std::string row_name(std::string_view kind, std::string_view routine, int64_t bytes,
+                     std::string_view form, Images images);
+
 // The jobs of `routine` on images of `bytes` bytes.
-std::vector<Job> jobs(std::string_view routine, int64_t bytes);
+std::vector<Job> jobs(std::string_view routine, int64_t bytes, Images images = Images::screens);
 
 // memcpy of an image of `bytes` bytes into a buffer, and memset of an image, taking as many
 // images in turn as a routine's benchmark does.

@@ -149,7 +149,8 @@ STATIC FUNCTION Jobs()
       { "ZCALCGRAPH", IMAGE_BYTES, Sets( aImages, {| i | { i[ 1 ], "" } } ),                 {| l, a, n | Run_ZCALCGRAPH( l, a, n ) } }, ;
       { "ZSTRRCHAR",  TEXT_BYTES,  { { MarkedText( "^" ), "" } },                            {| l, a, n | Run_ZSTRRCHAR( l, a, n ) } }, ;
       { "ZSTRRSTR",   TEXT_BYTES,  { { MarkedText( "<<" ), "" } },                           {| l, a, n | Run_ZSTRRSTR( l, a, n ) } }, ;
-      { "SPACE",      IMAGE_BYTES, Sets( aImages, {| i | { i[ 1 ] } } ),                     {| l, a, n | Run_SPACE( l, a, n ) } } }
+      { "SPACE",      IMAGE_BYTES, Sets( aImages, {| i | { i[ 1 ] } } ),                     {| l, a, n | Run_SPACE( l, a, n ) } }, ;
+      { "SSWITCH-call", 2,         Sets( aImages, {| | { "A" + Chr( 0x07 ) } } ),            {| l, a, n | Run_SSWITCH_call( l, a, n ) } } }
 
 /* IMAGE_SETS input sets, the k-th made from images 3k-2, 3k-1 and 3k. */
 STATIC FUNCTION Sets( aImages, bSet )
@@ -520,6 +521,30 @@ STATIC PROCEDURE Run_SSWITCH( lLibrary, aSets, nTimes )
       FOR n := 1 TO nTimes / nSets
          FOR EACH a IN aSets
             Builtin_SSWITCH( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
+         NEXT
+      NEXT
+   ENDIF
+
+   RETURN
+
+/* SSWITCH's call without its kernel's work: its twelve numbers over one cell that no pair
+ * names, beside a C function that takes the same arguments and reads none (the virtual
+ * machine's part of the call): the difference is what the adapter and the routine spend on the
+ * arguments. */
+STATIC PROCEDURE Run_SSWITCH_call( lLibrary, aSets, nTimes )
+
+   LOCAL n, a, nSets := Len( aSets )
+
+   IF lLibrary
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            SSWITCH( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
+         NEXT
+      NEXT
+   ELSE
+      FOR n := 1 TO nTimes / nSets
+         FOR EACH a IN aSets
+            BENCH_UNREAD( @a[ 1 ], 0x1E, 0x70, 0x70, 0x1E, 0x4F, 0x3E, 0, 0, 0, 0, 0, 0 )
          NEXT
       NEXT
    ENDIF
@@ -1018,6 +1043,11 @@ HB_FUNC( BENCH_NS )
 HB_FUNC( BENCH_CPU_NS )
 {
    hb_retnint( nanoseconds( CLOCK_PROCESS_CPUTIME_ID ) );
+}
+
+/* BENCH_UNREAD( ... ): takes any arguments, reads none, returns NIL. */
+HB_FUNC( BENCH_UNREAD )
+{
 }
 
 HB_FUNC( BENCH_CPUS )
