@@ -11,9 +11,7 @@ if(NOT "core" IN_LIST library_folders)
   message(FATAL_ERROR "LIBRARY_FOLDERS names the routine library's folders, core among them")
 endif()
 set(serve
-  "colour/codec.cpp settings/store.h"  # ZCOLSTRING's decode writes the colour strings
-  "core/isa.cpp screen/kernels.h"      # the choice of forms at run time takes the subsystems'
-  "core/isa.cpp strings/remove.h")     # tables of kernels
+  "colour/codec.cpp settings/store.h")  # ZCOLSTRING's decode writes the colour strings
 file(GLOB folders RELATIVE ${ROOT} ${ROOT}/*)
 set(sources)
 foreach(folder IN LISTS folders)
