@@ -2,8 +2,9 @@
 // by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The baseline
 // finds the marks and the text's NUL 64 bytes at a time with SSE2 and moves the runs kept; the
 // AVX2 form edits the text 64 bytes at a time, writing what a block keeps with a blend or a byte
-// shuffle, and leaves the last bytes to a scan like the baseline's. Inside the target region
-// nothing calls a function of a template or class defined outside it.
+// shuffle, and leaves the last bytes to a scan like the baseline's. The vectors are the vector
+// layer's (core/vectors.h). Inside the target region nothing calls a function of a template or
+// class defined outside it.
 
 #include <cstdint>
 #include <cstring>
@@ -13,9 +14,13 @@
 
 #if MORV_FORM_MADE
 #include "core/form_begin.h"
+#include "core/vectors.h"
 
 namespace morv::strings {
 inline namespace MORV_FORM {
+#if MORV_VECTORS
+using namespace ::morv::vectors::MORV_FORM;
+#endif
 namespace {
 
 // A byte matches a code when, read as a signed byte, it equals it: 196 matches nothing, -60
@@ -131,14 +136,13 @@ Visit scan_portable(const char *text, int64_t from, int64_t end, char byte, Visi
 // the next block's address never waits for the bytes found in this one.
 template <class Visit>
 Visit scan(const char *text, int64_t from, int64_t end, char byte, Visit visit) {
-    const __m256i pattern = _mm256_set1_epi8(byte);
+    const __m256i pattern = bytes_256(static_cast<uint8_t>(byte));
     int64_t block = from;
     for (; block + 32 <= end; block += 32) {
         // Texts larger than the caches stream in faster when asked for well ahead; the address
         // asked for stays inside the text.
-        _mm_prefetch(text + smaller(block + 2048, end - 1), _MM_HINT_T0);
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block));
-        auto hits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, pattern)));
+        prefetch(text + smaller(block + 2048, end - 1));
+        uint32_t hits = top_bits(equal_bytes(load_256(text + block), pattern));
         for (; hits != 0; hits &= hits - 1) visit(block + lowest_bit(hits));
     }
     return scan_portable(text, block, end, byte, visit);
@@ -157,27 +161,23 @@ Visit scan(const char *text, int64_t from, int64_t end, char byte, Visit visit) 
 // stopped.
 template <int beyond, class Visit>
 Visit scan_blocks(const char *text, int64_t &from, int64_t size, char byte, Visit visit) {
-    const __m128i pattern = _mm_set1_epi8(byte), zero = _mm_setzero_si128();
+    const __m128i pattern = bytes_128(static_cast<uint8_t>(byte));
     int64_t block = from;
     for (; block + 64 + beyond <= size; block += 64) {
-        const auto *at = reinterpret_cast<const __m128i *>(text + block);
-        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1),
-                      c = _mm_loadu_si128(at + 2), d = _mm_loadu_si128(at + 3);
+        const char *at = text + block;
+        const __m128i a = load_128(at), b = load_128(at + 16), c = load_128(at + 32),
+                      d = load_128(at + 48);
         // A byte that matches or is NUL: 0 in the least of each byte and its difference from
         // the pattern. Most blocks hold neither.
-        auto either = [&](__m128i v) { return _mm_min_epu8(v, _mm_xor_si128(v, pattern)); };
-        __m128i least =
-            _mm_min_epu8(_mm_min_epu8(either(a), either(b)), _mm_min_epu8(either(c), either(d)));
-        const __m128i last =
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + block + 48 + beyond));
-        if constexpr (beyond != 0) least = _mm_min_epu8(least, last);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) == 0) continue;
-        __m128i nul = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
-        if constexpr (beyond != 0) nul = _mm_min_epu8(nul, last);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(nul, zero)) != 0) break;
-        auto mask = [&](__m128i v) {
-            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern)))};
-        };
+        auto either = [&](__m128i v) { return min_bytes(v, xor_of(v, pattern)); };
+        __m128i least = min_bytes(min_bytes(either(a), either(b)), min_bytes(either(c), either(d)));
+        const __m128i last = load_128(at + 48 + beyond);
+        if constexpr (beyond != 0) least = min_bytes(least, last);
+        if (!any_zero(least)) continue;
+        __m128i nul = min_bytes(min_bytes(a, b), min_bytes(c, d));
+        if constexpr (beyond != 0) nul = min_bytes(nul, last);
+        if (any_zero(nul)) break;
+        auto mask = [&](__m128i v) { return uint64_t{top_bits(equal_bytes(v, pattern))}; };
         for (uint64_t hits = mask(a) | mask(b) << 16 | mask(c) << 32 | mask(d) << 48; hits != 0;
              hits &= hits - 1)
             visit(block + lowest_bit(hits));
@@ -262,12 +262,10 @@ constexpr Packs packs = make_packs();
 struct Block {
     __m256i low, high;
     MORV_ALWAYS_INLINE Block(const char *text, int64_t block)
-        : low(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block))),
-          high(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + block + 32))) {}
+        : low(load_256(text + block)), high(load_256(text + block + 32)) {}
 };
 MORV_ALWAYS_INLINE uint64_t mask_of(__m256i low, __m256i high) {
-    return static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
-           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
+    return top_bits(low) | uint64_t{top_bits(high)} << 32;
 }
 
 // The number of bits set.
@@ -294,21 +292,17 @@ MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uin
         const int64_t at = h == 0 ? out : out + ones(kept & 0xFFFFFFFF);
         if (half == ~uint32_t{0}) {
             // A half wholly kept goes in one store of its own bytes.
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + at), halves[h]);
+            store_vector(text + at, halves[h]);
             continue;
         }
-        const __m128i quarters[2] = {_mm256_castsi256_si128(halves[h]),
-                                     _mm256_extracti128_si256(halves[h], 1)};
+        const __m128i quarters[2] = {low_half(halves[h]), high_half(halves[h])};
         for (int k = 0; k < 4; ++k) {
             const uint32_t some = half >> (8 * k) & 0xFF;
             if (careful && some == 0) continue;
-            const __m128i eight = k % 2 == 0 ? quarters[k / 2] : _mm_srli_si128(quarters[k / 2], 8);
-            // A load, not _mm_cvtsi64_si128, which 32-bit x86 lacks.
-            const __m128i shuffle =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&packs.shuffle[some]));
+            const __m128i eight = k % 2 == 0 ? quarters[k / 2] : high_half_down(quarters[k / 2]);
+            const __m128i shuffle = load_8(&packs.shuffle[some]);
             const int64_t place = at + (k == 0 ? 0 : ones(half & (~uint32_t{0} >> (32 - 8 * k))));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(text + place),
-                             _mm_shuffle_epi8(eight, shuffle));
+            store_low_8(text + place, shuffle_bytes(eight, shuffle));
         }
     }
     return out + ones(kept);
@@ -317,16 +311,15 @@ MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uin
 // A whole block kept.
 MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, const Block &bytes) {
     if (out != block) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out), bytes.low);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out + 32), bytes.high);
+        store_vector(text + out, bytes.low);
+        store_vector(text + out + 32, bytes.high);
     }
     return out + 64;
 }
 
 // Whether any of the block's bytes is NUL: the text ends before it.
 MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) {
-    const __m256i least = _mm256_min_epu8(bytes.low, bytes.high);
-    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())) != 0;
+    return any_zero(min_bytes(bytes.low, bytes.high));
 }
 
 // Writes the bytes of a block whose bits are set in `kept` (some, not all) from `out` on and
@@ -345,17 +338,12 @@ MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int
         const int start = lowest_bit(removed);
         const int count = ones(removed);
         const char *after = text + block + count;
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(after));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(after + 32));
-        const __m256i edge = _mm256_set1_epi8(static_cast<char>(start));
-        const __m256i places =
-            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-        const __m256i upper = _mm256_add_epi8(places, _mm256_set1_epi8(32));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out),
-                            _mm256_blendv_epi8(low, bytes.low, _mm256_cmpgt_epi8(edge, places)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(text + out + 32),
-                            _mm256_blendv_epi8(high, bytes.high, _mm256_cmpgt_epi8(edge, upper)));
+        const __m256i low = load_256(after), high = load_256(after + 32);
+        const __m256i edge = bytes_256(static_cast<uint8_t>(start));
+        const __m256i places = byte_offsets_256();
+        const __m256i upper = add_bytes(places, bytes_256(32));
+        store_vector(text + out, select_bytes(greater_bytes(edge, places), bytes.low, low));
+        store_vector(text + out + 32, select_bytes(greater_bytes(edge, upper), bytes.high, high));
         return out + 64 - count;
     }
     return pack<careful>(text, out, bytes, kept);
@@ -382,7 +370,7 @@ MORV_ALWAYS_INLINE uint64_t taken_by(uint64_t hit, uint64_t takes, uint64_t &ove
 // alone in a block, outside those bytes, takes its own with no branch on where it stands.
 template <bool narrow>
 Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
-    const __m256i pattern = _mm256_set1_epi8(byte);
+    const __m256i pattern = bytes_256(static_cast<uint8_t>(byte));
     const uint64_t takes = narrow ? below(width) : 0;
     int64_t block = 0, out = 0, keep = 0;
     uint64_t taken = 0;  // narrow: the bytes of the block that occurrences before it take
@@ -391,8 +379,7 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
         // instruction costs more in the caches than it gains past them.
         const Block bytes(text, block);
         if (holds_nul(bytes)) break;
-        uint64_t hits =
-            mask_of(_mm256_cmpeq_epi8(bytes.low, pattern), _mm256_cmpeq_epi8(bytes.high, pattern));
+        uint64_t hits = mask_of(equal_bytes(bytes.low, pattern), equal_bytes(bytes.high, pattern));
         // The bytes that an earlier occurrence takes, then each occurrence's own, which take any
         // occurrence among them.
         uint64_t removed = narrow ? taken : keep > block ? below(smaller(keep - block, 64)) : 0;
@@ -428,17 +415,16 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
 // ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text,
 // before its NUL among the first `size` bytes.
 Progress remove_spans_blocks(char *text, int64_t size, char byte1, char byte2) {
-    const __m256i pattern1 = _mm256_set1_epi8(byte1), pattern2 = _mm256_set1_epi8(byte2);
+    const __m256i pattern1 = bytes_256(static_cast<uint8_t>(byte1)),
+                  pattern2 = bytes_256(static_cast<uint8_t>(byte2));
     int64_t block = 0, out = 0, keep = 0, opening = -1;
     for (; block + 65 <= size; block += 64) {
         const Block bytes(text, block), next(text, block + 1);
         // The block and the byte after it, the last of `next`.
-        const __m256i least = _mm256_min_epu8(_mm256_min_epu8(bytes.low, bytes.high), next.high);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())) != 0) break;
-        uint64_t hits = mask_of(_mm256_and_si256(_mm256_cmpeq_epi8(bytes.low, pattern1),
-                                                 _mm256_cmpeq_epi8(next.low, pattern2)),
-                                _mm256_and_si256(_mm256_cmpeq_epi8(bytes.high, pattern1),
-                                                 _mm256_cmpeq_epi8(next.high, pattern2)));
+        if (any_zero(min_bytes(min_bytes(bytes.low, bytes.high), next.high))) break;
+        uint64_t hits =
+            mask_of(and_of(equal_bytes(bytes.low, pattern1), equal_bytes(next.low, pattern2)),
+                    and_of(equal_bytes(bytes.high, pattern1), equal_bytes(next.high, pattern2)));
         // An open span's bytes count as removed until the end decides otherwise.
         uint64_t removed = opening >= 0   ? ~uint64_t{0}
                            : keep > block ? below(smaller(keep - block, 64))

@@ -1,6 +1,7 @@
 # Every function that a form's unit (screen/kernels_FORM, strings/remove_FORM) defines for other
-# units to link, weak or not, lies in that form's namespace: a copy compiled for a wide form
-# outside it, such as a template's, could be the one the linker keeps for a baseline caller.
+# units to link, weak or not, lies in that form's namespace, its subsystem's or the vector
+# layer's (core/vectors.h): a copy compiled for a wide form outside it, such as a template's,
+# could be the one the linker keeps for a baseline caller.
 # Data (the forms' tables, shared constant tables) carries no instructions and may lie anywhere.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/morv_script_helpers.cmake)
 string(REPLACE "|" ";" objects "${OBJECTS}")
@@ -24,7 +25,7 @@ foreach(object IN LISTS objects)
       if(name MATCHES "^__x86\\.get_pc_thunk\\.[a-z]+$")
         continue()
       endif()
-      if(NOT name MATCHES "^morv::${subsystem}::${form}::")
+      if(NOT name MATCHES "^morv::(${subsystem}|vectors)::${form}::")
         list(APPEND faults "${object}: ${type} ${name}")
       endif()
     endif()

@@ -24,14 +24,14 @@ PROCEDURE Main()
 #ifdef __cplusplus
 extern "C" {
 #endif
-const char *morv_forms( void );
-const char *morv_form( void );
+const char *morv_built_forms( void );
+const char *morv_running_form( void );
 #ifdef __cplusplus
 }
 #endif
 
-HB_FUNC( FORMSHELD ) { hb_retc( morv_forms() ); }
-HB_FUNC( FORMRUN ) { hb_retc( morv_form() ); }
+HB_FUNC( FORMSHELD ) { hb_retc( morv_built_forms() ); }
+HB_FUNC( FORMRUN ) { hb_retc( morv_running_form() ); }
 
 /* The forms this processor runs, as the library names them. */
 HB_FUNC( FORMSRUNHERE )
