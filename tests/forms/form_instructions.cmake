@@ -12,11 +12,13 @@ foreach(object IN LISTS objects)
     continue()
   endif()
   math(EXPR units "${units} + 1")
-  execute_process(COMMAND ${OBJDUMP} -d --no-addresses ${object} OUTPUT_VARIABLE listing
-                  RESULT_VARIABLE status)
+  execute_process(COMMAND ${OBJDUMP} -d ${object} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} could not read ${object}")
   endif()
+  # Each instruction's address goes: GNU objdump follows it with a tab, LLVM's with a space
+  # (llvm-objdump, clang's, has no --no-addresses).
+  string(REGEX REPLACE "(^|\n) *[0-9a-f]+:[ \t]" "\\1\t" listing "${listing}")
   # No list separators or brackets in the lines, which CMake's lists would take for their own.
   string(REGEX REPLACE "[];[]" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
