@@ -8,7 +8,8 @@
 # ThreadSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (fuzz/README.md).
 # make bench: a Release build of the benchmarks, run; bench/README.md and bench/plot.png.
-# make test-windows: every test for 64- and 32-bit Windows (MinGW-w64), run under wine.
+# make test-windows: every test for 64- and 32-bit Windows (MinGW-w64), run under wine, then
+# make release-windows: the Windows release zips from those builds, checked under wine.
 # make test-cross: every test for i386, s390x (under qemu-user) and clang with libc++;
 # make test-aarch64 and make test-armhf for those two.
 BUILD ?= build
@@ -58,7 +59,7 @@ define install_missing
 endef
 
 setup:
-	$(call install_missing,$(PACKAGES),cmake c++ make ninja,GoogleTest with GoogleMock and (optional) Google Benchmark; Python 3 with tmux and xvfb-run for the screen tests)
+	$(call install_missing,$(PACKAGES),cmake c++ make ninja,GoogleTest with GoogleMock and (optional) Google Benchmark; Python 3 with tmux and xvfb-run for the screen tests, FreeType and the DejaVu fonts for the glyph test)
 
 setup-clang: setup
 	$(call install_missing,$(CLANG_PACKAGES),clang-14 clang++-14 llvm-symbolizer-14,)
@@ -307,11 +308,50 @@ recipe_xhb_win32 = $(if $(filter -DMORV_XHARBOUR=ON%,$(call windows_xharbour,$(X
 	  WINEPREFIX=$(CURDIR)/build-win32/wine WINEDEBUG=-all $(RECIPE_XHB_WIN32),\
 	  echo "the README's xHarbour recipe for Windows needs xhbmk and XHB_WIN32_PREFIX (xHarbour for Windows): skipped")
 
+# make release-windows: morv-<version>-win64.zip and -win32.zip in $(RELEASE_DIR), each the
+# install tree of build-win64 or build-win32 (cmake/morv_cpack.cmake), then checked as a user
+# takes it: unpacked, a Harbour program built against it and run under wine, statically and with
+# -shared, and its morv.exe run (cmake/morv_release_test.cmake). A folder that make test-win64 or
+# test-win32 built is packed as it is, so that CI packs what it tested and builds nothing again;
+# a new one is configured for a release, without the tests. Needs hbmk2 on PATH and
+# HB_WIN64_PREFIX and HB_WIN32_PREFIX naming a Harbour built with MinGW-w64 for each Windows.
+RELEASE_DIR ?= build-release
+RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=OFF
+# $(call windows_release,TARGET,MINGW ARCHITECTURE,HARBOUR PREFIX,ITS VARIABLE).
+define windows_release
+	@[ -n "$(3)" ] && command -v hbmk2 >/dev/null || \
+	  { echo "make release-$(1) needs hbmk2 on PATH and $(4) naming a Harbour for that Windows built with MinGW-w64"; \
+	    exit 1; }
+	cmake -S . -B build-$(1) $(if $(wildcard build-$(1)/CMakeCache.txt),,$(call generator,build-$(1)) \
+	  --toolchain $(TOOLCHAINS)/mingw-$(2).cmake $(RELEASE_FLAGS) $(CMAKE_FLAGS)) \
+	  -DMORV_HARBOUR=ON -DHB_INSTALL_PREFIX=$(3) -DMORV_PROGRAM=ON
+	cmake --build build-$(1) -j $(JOBS)
+	@rm -rf build-$(1)/release && mkdir -p $(RELEASE_DIR)
+	cd build-$(1) && cpack -G ZIP -B $(CURDIR)/build-$(1)/release
+	mv -f build-$(1)/release/*.zip $(RELEASE_DIR)/
+	WINEPREFIX=$(CURDIR)/build-$(1)/wine WINEDEBUG=-all cmake -DDIR=$(abspath $(RELEASE_DIR)) \
+	  -P build-$(1)/morv_release_check.cmake || { WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k || :; exit 1; }
+	WINEPREFIX=$(CURDIR)/build-$(1)/wine wineserver -k || :
+endef
+.PHONY: release-windows release-win64 release-win32
+release-windows: release-win64 release-win32
+release-win64: setup-windows
+	$(call windows_release,win64,x86_64,$(HB_WIN64_PREFIX),HB_WIN64_PREFIX)
+release-win32: setup-windows
+	$(call windows_release,win32,i686,$(HB_WIN32_PREFIX),HB_WIN32_PREFIX)
+
+# The release of each Windows, once its tests have passed, from the build folder they ran in:
+# $(call release_after,TARGET,HARBOUR PREFIX,ITS VARIABLE).
+release_after = $(if $(filter -DMORV_HARBOUR=ON%,$(call windows_harbour,$(2))),$(MAKE) release-$(1),\
+	  echo "the Windows release needs hbmk2 and $(3) (Harbour for Windows): skipped")
+
 test-windows: test-win64 test-win32
 test-win64: setup-windows
-	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)) $(call windows_xharbour,$(XHB_WIN64_PREFIX)),$(recipe_win64))
+	$(call windows_test,win64,x86_64,$(call windows_harbour,$(HB_WIN64_PREFIX)) $(call windows_xharbour,$(XHB_WIN64_PREFIX)),\
+	  $(recipe_win64) && $(call release_after,win64,$(HB_WIN64_PREFIX),HB_WIN64_PREFIX))
 test-win32: setup-windows
-	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)) $(call windows_xharbour,$(XHB_WIN32_PREFIX)),$(recipe_xhb_win32))
+	$(call windows_test,win32,i686,$(call windows_harbour,$(HB_WIN32_PREFIX)) $(call windows_xharbour,$(XHB_WIN32_PREFIX)),\
+	  $(recipe_xhb_win32) && $(call release_after,win32,$(HB_WIN32_PREFIX),HB_WIN32_PREFIX))
 
 test-cross: test-i386 test-s390x test-libcxx
 test-i386: setup-cross
@@ -337,4 +377,4 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(FORMS_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz $(BENCH_BUILD) build-win64 build-win32 \
-	  build-i386 build-s390x build-libcxx build-aarch64 build-armhf
+	  $(RELEASE_DIR) build-i386 build-s390x build-libcxx build-aarch64 build-armhf

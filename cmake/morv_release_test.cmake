@@ -1,38 +1,55 @@
-# Tests the Windows release (morv_cpack.cmake): makes the archive NAME.zip from BUILD, unpacks it
-# in the fresh folder WORK/unpacked, builds SOURCE in WORK/app with HBMK2 (the Windows Harbour's)
-# against the archive's lib/harbour/morv/morv.hbc and runs it through EMULATOR (wine); then runs
-# the archive's bin/morv.exe: the showcase saved, shown and drawn.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/unpacked ${WORK}/app)
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config ${BUILD}/CPackConfig.cmake
-                        -B ${WORK}/package
-                COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
-set(archive ${WORK}/package/${NAME}.zip)
-if(NOT EXISTS ${archive})
-  message(FATAL_ERROR "cpack made no ${archive}")
+# Checks a Windows release archive as a user takes it (morv_cpack.cmake writes the settings of a
+# build into morv_release_check.cmake, which includes this script): unpacks ZIP into the fresh
+# folder WORK/morv, as into C:\morv, and checks that it is the prefix itself, with no folder
+# around it; builds SOURCE in WORK/app with HBMK2 (the Windows Harbour's) against the archive's
+# HBC_DIR/morv.hbc and runs it through EMULATOR (wine); builds it again with -shared against
+# HBC_DIR/shared/morv.hbc and runs it with nothing on the DLL path but that folder and
+# HARBOUR_DLLS, the folder of Harbour's own DLL; then runs the archive's bin/morv.exe: the
+# showcase saved, shown and drawn.
+if(NOT EXISTS "${ZIP}")
+  message(FATAL_ERROR "no archive ${ZIP} to check")
 endif()
-file(SIZE ${archive} size)
-message(STATUS "${NAME}.zip: ${size} bytes")
-file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK}/unpacked)
-set(root ${WORK}/unpacked/${NAME})
-foreach(file bin/morv.exe lib/harbour/morv/morv.hbc lib/harbour/morv/morv.hbx
-             lib/harbour/morv/libmorv_harbour.a include/morv/routines.h share/doc/morv/en)
+file(REMOVE_RECURSE ${WORK})
+set(root ${WORK}/morv)
+file(MAKE_DIRECTORY ${root} ${WORK}/app)
+file(SIZE ${ZIP} size)
+get_filename_component(name ${ZIP} NAME)
+message(STATUS "${name}: ${size} bytes")
+file(ARCHIVE_EXTRACT INPUT ${ZIP} DESTINATION ${root})
+foreach(file bin/morv.exe LICENSE ${HBC_DIR}/morv.hbc ${HBC_DIR}/morv.hbx ${HBC_DIR}/libmorv_harbour.a
+             ${HBC_DIR}/shared/morv.hbc ${HBC_DIR}/shared/morv_harbour.dll include/morv/routines.h
+             share/doc/morv/en)
   if(NOT EXISTS ${root}/${file})
-    message(FATAL_ERROR "the archive holds no ${file}")
+    file(GLOB top RELATIVE ${root} ${root}/*)
+    message(FATAL_ERROR "the archive holds no ${file} (unpacked, its top holds: ${top})")
   endif()
 endforeach()
 
 # hbmk2 for Windows takes a leading / for an option: paths relative to the program's folder.
 file(RELATIVE_PATH source ${WORK}/app ${SOURCE})
-file(RELATIVE_PATH hbc ${WORK}/app ${root}/lib/harbour/morv/morv.hbc)
-execute_process(COMMAND ${HBMK2} ${source} ${hbc} -oapp -gtcgi WORKING_DIRECTORY ${WORK}/app
-                COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${EMULATOR} ${WORK}/app/app.exe WORKING_DIRECTORY ${WORK}/app
-                OUTPUT_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
-message(STATUS "the program built against the archive: ${output}")
-if(NOT output MATCHES "^P11334Y -40 abcd       \\.T\\.")
-  message(FATAL_ERROR "the program built against the unpacked archive answered otherwise")
-endif()
+foreach(kind static shared)
+  if(kind STREQUAL "static")
+    set(hbc ${root}/${HBC_DIR}/morv.hbc)
+    set(flags)
+    set(environment "WINEPATH=")
+  else()
+    set(hbc ${root}/${HBC_DIR}/shared/morv.hbc)
+    set(flags -shared)
+    # Windows finds a program's DLLs on PATH, which wine takes from WINEPATH; ; separates them.
+    set(environment "WINEPATH=${root}/${HBC_DIR}/shared;${HARBOUR_DLLS}")
+  endif()
+  file(RELATIVE_PATH hbc ${WORK}/app ${hbc})
+  execute_process(COMMAND ${HBMK2} ${flags} ${source} ${hbc} -oapp_${kind} -gtcgi
+                  WORKING_DIRECTORY ${WORK}/app COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "${environment}" ${EMULATOR}
+                          ${WORK}/app/app_${kind}.exe
+                  WORKING_DIRECTORY ${WORK}/app OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  message(STATUS "the program built against the archive (${kind}): ${output}")
+  if(NOT status EQUAL 0 OR NOT output MATCHES "^P11334Y -40 abcd       \\.T\\.")
+    message(FATAL_ERROR "the ${kind} program built against the unpacked archive answered "
+                        "otherwise (exit status ${status})")
+  endif()
+endforeach()
 
 # The archive's program, from its own folder.
 execute_process(COMMAND ${EMULATOR} ${root}/bin/morv.exe demo --save showcase.bin
@@ -48,3 +65,4 @@ file(READ ${WORK}/app/showcase.png head LIMIT 8 HEX)
 if(NOT head STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "the archive's morv.exe drew no PNG")
 endif()
+message(STATUS "${name}: every check passed")

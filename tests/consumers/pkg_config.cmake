@@ -79,27 +79,28 @@ if(WITH_VIEW)
   morv_run_program("the README's view example" ${OUT}/readme_view${SUFFIX})
 endif()
 
-# The README's pkg-config lines, run as they are written there (the ```sh block that names
-# pkg-config), on the programs they name: app.cpp and show.cpp, the README's runtime and view
-# examples, and host.c, the model host. Natively only: they call the machine's cc and c++.
+# The README's pkg-config lines, run as they are written there: the ```sh block that names
+# pkg-config, on the programs it names (app.cpp and show.cpp, the README's runtime and view
+# examples, and host.c, the model host), then the block that links and starts a program with
+# the shared libraries, without LD_LIBRARY_PATH but where it says so. Natively only: they call
+# the machine's cc and c++.
 if(CROSSCOMPILING OR NOT README)
   return()
 endif()
 file(READ ${README} text)
 string(REGEX MATCHALL "```sh\n[^`]*```" blocks "${text}")
 set(recipe "")
+set(shared_recipe "")
 foreach(block IN LISTS blocks)
-  if(recipe STREQUAL "" AND block MATCHES "pkg-config --cflags --libs morv\\)")
+  if(recipe STREQUAL "" AND block MATCHES "pkg-config --cflags --libs morv\\) -o app")
     set(recipe "${block}")
+  elseif(shared_recipe STREQUAL "" AND block MATCHES "-Wl,-rpath")
+    set(shared_recipe "${block}")
   endif()
 endforeach()
-if(recipe STREQUAL "")
-  message(FATAL_ERROR "README.md has no ```sh block with the pkg-config lines")
-endif()
-string(REGEX REPLACE "^```sh\n" "" recipe "${recipe}")
-string(REGEX REPLACE "```$" "" recipe "${recipe}")
-if(NOT WITH_VIEW)
-  string(REGEX REPLACE "[^\n]*morv-view[^\n]*\n" "" recipe "${recipe}")
+if(recipe STREQUAL "" OR shared_recipe STREQUAL "")
+  message(FATAL_ERROR "README.md has no ```sh block with the pkg-config lines, or none with the "
+                      "shared libraries' run path")
 endif()
 set(dir ${OUT}/readme)
 file(REMOVE_RECURSE ${dir})
@@ -109,10 +110,15 @@ if(WITH_VIEW)
   file(COPY_FILE ${README_EXAMPLES}/readme_view.cpp ${dir}/show.cpp)
 endif()
 file(COPY_FILE ${here}/../host/own_host_test.c ${dir}/host.c)
-file(WRITE ${dir}/recipe.sh "set -ex\n${recipe}")
-morv_run("the README's pkg-config lines" sh ${dir}/recipe.sh WORKING_DIRECTORY ${dir})
-morv_run_program("the README's app" ${dir}/app)
+foreach(name recipe shared_recipe)
+  string(REGEX REPLACE "^```sh\n" "" ${name} "${${name}}")
+  string(REGEX REPLACE "```$" "" ${name} "${${name}}")
+  if(NOT WITH_VIEW)
+    string(REGEX REPLACE "[^\n]*(morv-view|show)[^\n]*\n" "" ${name} "${${name}}")
+  endif()
+  file(WRITE ${dir}/${name}.sh "set -ex\n${${name}}")
+  morv_run("the README's lines (${name}.sh)" ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH
+           sh ${dir}/${name}.sh WORKING_DIRECTORY ${dir})
+endforeach()
+# The README's host, started as it says: LD_LIBRARY_PATH naming the libraries' folder.
 morv_run_program("the README's host" ${dir}/host)
-if(WITH_VIEW)
-  morv_run_program("the README's show" ${dir}/show)
-endif()

@@ -1,0 +1,31 @@
+# Every Debian package that make setup and make setup-windows install is named in README.md, as
+# `package`, which says what each is for.
+#   cmake -DSOURCE=dir -P setup_packages.cmake
+file(READ ${SOURCE}/Makefile makefile)
+# Continued lines joined into one.
+string(REGEX REPLACE "\\\\\n" " " makefile "${makefile}")
+file(READ ${SOURCE}/README.md readme)
+set(missing)
+foreach(variable PACKAGES WINDOWS_PACKAGES)
+  if(NOT makefile MATCHES "\n${variable} = ([^\n]*)")
+    message(FATAL_ERROR "the Makefile sets no ${variable}")
+  endif()
+  # A package's architecture (zlib1g-dev$(if ...), wine32:i386) is not part of its name.
+  set(words "${CMAKE_MATCH_1}")
+  while(words MATCHES "\\$\\([^()]*\\)")
+    string(REGEX REPLACE "\\$\\([^()]*\\)" "" words "${words}")
+  endwhile()
+  separate_arguments(words UNIX_COMMAND "${words}")
+  foreach(package IN LISTS words)
+    string(REGEX REPLACE ":.*$" "" package "${package}")
+    string(FIND "${readme}" "`${package}`" at)
+    if(at EQUAL -1)
+      list(APPEND missing ${package})
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "README.md does not name what these packages of make setup are for: ${missing}")
+endif()
+message(STATUS "README.md names every package of make setup and make setup-windows")
