@@ -116,7 +116,7 @@ endfunction()
 # CMAKE_INSTALL_BINDIR outside the package, so that a distribution may package a program apart
 # and find_package(morv) still finds every file that it names; a program finds the project's
 # shared libraries from where it lies (a run path relative to itself), so that an installed tree
-# runs where it is put.
+# runs where it is put; a shared library finds the others beside it.
 function(morv_install)
   if(NOT MORV_INSTALL)
     return()
@@ -130,14 +130,19 @@ function(morv_install)
     endif()
     set(export morv-${ARG_COMPONENT}-targets)
   endif()
+  if(APPLE)
+    set(origin @loader_path)
+  else()
+    set(origin $ORIGIN)
+  endif()
   foreach(target ${ARG_TARGETS})
     get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" AND NOT WIN32)
+      # A shared library finds the project's others that it links (libmorv: libmorv_routines)
+      # beside itself: a program's run path (DT_RUNPATH) serves the program's own needs alone.
+      set_property(TARGET ${target} APPEND PROPERTY INSTALL_RPATH ${origin})
+    endif()
     if(type STREQUAL "EXECUTABLE")
-      if(APPLE)
-        set(origin @loader_path)
-      else()
-        set(origin $ORIGIN)
-      endif()
       file(RELATIVE_PATH libdir /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
       if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
         set(libdir_rpath ${CMAKE_INSTALL_LIBDIR})
