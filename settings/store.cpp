@@ -1,12 +1,31 @@
 // The settings store, which the accessors and the colour-code codec read and write, and its lock.
 #include "settings/store.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <thread>
+#endif
 
 namespace morv::settings {
 
 constinit Store store = store_at_load;
 constinit Lock store_lock;
+
+namespace {
+
+// The rest of this time slice to another thread. On Windows the kernel's own call: MinGW's
+// std::this_thread::yield() takes sched_yield from winpthread, which a Harbour or xHarbour
+// program linking the static library would have to name too.
+void yield() {
+#ifdef _WIN32
+    SwitchToThread();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
 
 void Lock::wait() {
     // Reads until it looks free, then tries again: the exchange alone would pull the line to
@@ -18,7 +37,7 @@ void Lock::wait() {
         if (spins < 64)
             ++spins;
         else
-            std::this_thread::yield();
+            yield();
     }
 }
 
