@@ -72,8 +72,6 @@ HANDLE console_output() {
                                                                                        : nullptr;
 }
 
-bool virtual_terminal = false;
-
 bool put(HANDLE out, std::string_view utf8) {
     if (utf8.empty()) return true;
     const int length =
@@ -99,16 +97,17 @@ void prepare_console() {
     if (const HANDLE out = console_output()) {
         DWORD mode = 0;
         GetConsoleMode(out, &mode);
-        virtual_terminal = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-                           SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+        if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0)
+            SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
 }
 
-std::optional<bool> write_console(std::string_view text) {
-    const HANDLE out = console_output();
-    if (out == nullptr) return std::nullopt;
+bool write_to_console(void *console, std::string_view text) {
+    const HANDLE out = static_cast<HANDLE>(console);
     std::fflush(stdout);
-    if (virtual_terminal) return put(out, text);
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0)
+        return put(out, text);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     const uint16_t initial =
         GetConsoleScreenBufferInfo(out, &info) ? static_cast<uint16_t>(info.wAttributes) : 0x07;
@@ -119,6 +118,12 @@ std::optional<bool> write_console(std::string_view text) {
     }
     SetConsoleTextAttribute(out, initial);
     return written;
+}
+
+std::optional<bool> write_console(std::string_view text) {
+    const HANDLE out = console_output();
+    if (out == nullptr) return std::nullopt;
+    return write_to_console(out, text);
 }
 
 #else

@@ -21,6 +21,13 @@ void prepare_console();
 // nothing, writing nothing, where it is not (a file, a pipe, or not Windows).
 std::optional<bool> write_console(std::string_view text);
 
+#if defined(_WIN32)
+// Writes `text` to the console screen buffer `console` (a HANDLE): as it is where the buffer
+// interprets escape sequences, else with its SGR sequences as the console's attributes. Whether
+// all of it went.
+bool write_to_console(void *console, std::string_view text);
+#endif
+
 // A run of text and the console attribute it is shown in: what write_console makes of the SGR
 // sequences of the view's terminal text for a console without virtual-terminal processing.
 struct ConsoleRun {

@@ -16,15 +16,29 @@ inline constexpr size_t max_input_bytes = size_t{16} << 20;
 // (naming the file and the cause) when it cannot be read or is larger than max_input_bytes.
 std::optional<std::string> read_file(const std::string &path, std::string &error);
 
+// What became of an output.
+enum class Written {
+    done,
+    failed,   // `error` names the path, the cause and what is left of the file
+    refused,  // binary output to a terminal, not allowed: nothing was written
+};
+
 // Writes `bytes` to `path` as a shell's `>` writes a program's output: "-" is standard output,
-// and so are /dev/stdout, /dev/stderr and /dev/fd/N the descriptors they name. Any other path is
+// and so are /dev/stdout, /dev/stderr and /dev/fd/N the descriptors they name, and any path that
+// is the file standard output or standard error writes to (on Windows the same volume and file
+// index): written through that descriptor, appended to where `>>` opened it. Any other path is
 // opened as given, links followed by the system: a device or a FIFO is written; a regular file
-// is made (0666 less the umask) or written over from its start and cut to length, keeping its
-// owner, mode and links, once room for `bytes` is made where the file system can tell, so that a
-// full disk leaves the old file whole. The file that standard output writes to is written
-// through standard output (appended to where `>>` opened it). False with `error` set (naming the
-// path and the cause) when it cannot.
-bool write_file(const std::string &path, std::string_view bytes, std::string &error);
+// is made (0666 less the umask) or cut to nothing and written, keeping its owner, mode and
+// links. A file this call made and could not finish (a failed write, or SIGINT, SIGTERM or
+// SIGHUP while it is written) is removed; one that was there before is left as the failure cut
+// it, a start of the new bytes and nothing of the old, and `error` says so. Where `terminal` is
+// false, a path that opens a terminal is refused (binary output that would garble it).
+Written write_file(const std::string &path, std::string_view bytes, std::string &error,
+                   bool terminal = true);
+
+// Whether `path` ("-": standard output) leads to a terminal (a Windows console): what
+// write_file(…, false) would refuse, asked before the output is made. Nothing is made or cut.
+bool leads_to_terminal(const std::string &path);
 
 // Writes `bytes` to standard output and flushes them; false with `error` set when it cannot.
 bool write_standard_output(std::string_view bytes, std::string &error);

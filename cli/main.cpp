@@ -31,6 +31,7 @@ namespace {
 
 using morv::cli::read_file;
 using morv::cli::write_file;
+using namespace std::string_literals;
 
 constexpr int bad_input = 2;
 constexpr int failed = 1;
@@ -79,27 +80,41 @@ std::optional<int> parse_width(const std::string &text, std::string &error) {
 // cells of 2 bytes, so an odd size ending in 0x1A is an image with that byte behind it.
 constexpr char end_of_file = '\x1A';
 
-// Whether `image` holds the 4-byte cells of Harbour's own screen buffer (a 16-bit character, its
-// colour, then flags 0-3, mostly 0), which its SaveScreen() gives while the compatible buffer is
-// off. In a screen of 2-byte cells those flag bytes would be the attributes of every other cell:
-// black backgrounds, more than half of them black on black, which no real screen shows. Such a
-// buffer is whole rows of `width` 4-byte cells; an image that is not cannot be one.
-bool holds_wide_cells(std::string_view image, int width) {
-    const size_t row = 4 * static_cast<size_t>(width);
-    if (image.empty() || image.size() % row != 0 ||
-        image.find_first_not_of('\0') == std::string_view::npos)
-        return false;
-    size_t zero_flags = 0;
-    for (size_t flags = 3; flags < image.size(); flags += 4) {
-        if (static_cast<uint8_t>(image[flags]) > 3) return false;
-        zero_flags += image[flags] == 0;
+// Harbour's own screen buffer, which its SaveScreen() gives while the compatible buffer is off,
+// holds 4-byte cells: a 16-bit character (little-endian), its colour, then flags. Read as the
+// routines' 2-byte cells: a character below 0x100 is the code page byte itself (a screen that
+// holds code page bytes), any other the code page 437 code that shows it, '?' where none does.
+// nullopt where the bytes are not whole cells of 4.
+std::optional<std::string> from_wide_cells(std::string_view wide) {
+    if (wide.size() % 4 != 0) return std::nullopt;
+    std::string image;
+    image.reserve(wide.size() / 2);
+    for (size_t at = 0; at < wide.size(); at += 4) {
+        const unsigned character =
+            static_cast<uint8_t>(wide[at]) | static_cast<unsigned>(static_cast<uint8_t>(wide[at + 1])) << 8;
+        char code = '?';
+        if (character < 0x100) {
+            code = static_cast<char>(character);
+        } else {
+            for (unsigned c = 0; c < 0x100; ++c)
+                if (morv::view::cp437_code_point(static_cast<uint8_t>(c)) == character) {
+                    code = static_cast<char>(c);
+                    break;
+                }
+        }
+        image += code;
+        image += wide[at + 2];
     }
-    return zero_flags > image.size() / 8;
+    return image;
 }
 
 // The screen image in `path` ("-": standard input), checked against rows of `width` cells;
-// nullopt with a message out.
-std::optional<std::string> read_image(const std::string &path, int width, std::string &error) {
+// nullopt with a message out. The bytes are 2-byte cells (character, attribute), as the routines
+// and morv's SaveScreen() give them, unless `wide_cells` says they are Harbour's 4-byte cells:
+// every size of whole rows of 4-byte cells is whole rows of 2-byte cells too, so the bytes cannot
+// tell, and a screen of one colour (black on black, a line of text) would read as 4-byte cells.
+std::optional<std::string> read_image(const std::string &path, int width, bool wide_cells,
+                                      std::string &error) {
     std::optional<std::string> image = read_file(path, error);
     if (!image) return std::nullopt;
     const std::string name = path == "-" ? "standard input" : path;
@@ -109,17 +124,22 @@ std::optional<std::string> read_image(const std::string &path, int width, std::s
                 " MiB: too large for a screen image";
         return std::nullopt;
     }
-    if (holds_wide_cells(*image, width)) {
-        error = name +
-                " holds 4-byte cells, as Harbour keeps its screen while its compatible buffer is "
-                "off, not the 2-byte cells (character, attribute) that the routines take: save "
-                "the screen with SaveScreen() in a program linked with morv's Harbour library, "
-                "which turns that buffer on";
-        return std::nullopt;
+    if (wide_cells) {
+        std::optional<std::string> narrow = from_wide_cells(*image);
+        if (!narrow) {
+            error = name + " holds " + std::to_string(image->size()) +
+                    " bytes, not whole cells of 4 bytes (--cells=4 reads 4-byte cells; without "
+                    "it, 2-byte cells are read)";
+            return std::nullopt;
+        }
+        image = std::move(narrow);
     }
     if (std::string fault = morv::view::image_fault(*image, width); !fault.empty()) {
         error = name + " " + fault;
-        if (fault.find("rows") != std::string::npos) error += " (--width gives the cells a row)";
+        if (fault.find("rows") != std::string::npos)
+            error += wide_cells ? " (--width gives the cells a row)"
+                                : " (--width gives the cells a row; --cells=4 reads the 4-byte "
+                                  "cells of Harbour's own screen buffer)";
         return std::nullopt;
     }
     return image;
@@ -130,8 +150,33 @@ std::string memory_for(size_t cells) {
     return "about " + std::to_string((2 * morv::view::picture_bytes(cells) >> 20) + 1) + " MiB";
 }
 
+const std::string binary_refused =
+    "binary output not written to a terminal, which it would garble; redirect it to a file or a "
+    "program, or use -f/--force to force it";
+
+// A usage error: what is wrong, then the help that has the answer.
+int usage(const std::string &message, const std::string &command) {
+    return complain(
+        message + " (morv " + (command.empty() ? "" : command + " ") + "--help says more)",
+        bad_input);
+}
+
+// Writes binary output to `out`: to a terminal only where `force` says so, whatever path leads
+// there (-, /dev/stdout, /dev/tty, a link to one), as the descriptor opened tells.
+int write_output(const std::string &out, std::string_view bytes, bool force,
+                 const std::string &command) {
+    std::string error;
+    switch (write_file(out, bytes, error, force)) {
+    case morv::cli::Written::done: return 0;
+    case morv::cli::Written::refused: return usage(binary_refused, command);
+    case morv::cli::Written::failed: break;
+    }
+    return complain(error, failed);
+}
+
 int write_png(const std::string &image, const morv::view::PictureOptions &options,
-              const std::string &out, const std::string &source) {
+              const std::string &out, const std::string &source, bool force,
+              const std::string &command) {
     // Reckoned before drawing, so that a picture too large is refused at once.
     if (std::string fault = morv::view::picture_fault(image, options.width); !fault.empty())
         return complain(source + " " + fault, bad_input);
@@ -151,8 +196,7 @@ int write_png(const std::string &image, const morv::view::PictureOptions &option
     } catch (const std::runtime_error &e) {
         return complain("cannot draw " + source + ": " + e.what(), failed);
     }
-    std::string error;
-    return write_file(out, png, error) ? 0 : complain(error, failed);
+    return write_output(out, png, force, command);
 }
 
 int print(const std::string &text) {
@@ -162,24 +206,63 @@ int print(const std::string &text) {
     return morv::cli::write_standard_output(text, error) ? 0 : complain(error, failed);
 }
 
-// The showcase's rows at a terminal that holds them all: on its alternate screen until a key,
-// as a full-screen program shows them, so that none scrolls out of view. Elsewhere (a pipe, a
-// file, input that is no terminal to give a key, a terminal too small) they are printed.
+// What a terminal smaller than a screen of `columns` × `rows` cells lost of it once the screen
+// was printed (its rows scrolled out of view, lines wider than the terminal wrapped), and how to
+// see the whole; nothing where it fits, or where standard output is no terminal.
+std::string scrolled_away(const std::string &name, int columns, int rows,
+                          const std::string &whole) {
+    const morv::cli::TerminalSize size = morv::cli::terminal_size();
+    if (size.columns <= 0 || size.rows <= 0) return "";
+    // The shell's prompt takes a row after the last: a screen as tall as the terminal loses one.
+    const bool tall = rows >= size.rows, wide = columns > size.columns;
+    if (!tall && !wide) return "";
+    return name + " has " + std::to_string(columns) + " × " + std::to_string(rows) +
+           " cells, more than this terminal's " + std::to_string(size.columns) + " × " +
+           std::to_string(size.rows) + ": " +
+           (tall ? "its top rows scrolled out of view" : "") + (tall && wide ? " and " : "") +
+           (wide ? "its lines wrapped" : "") + "; " + whole;
+}
+
+// Prints `rows` of a screen of `columns` × `rows_count` cells, then says what a smaller terminal
+// lost of it.
+int print_screen(const std::string &rows, const std::string &name, int columns, int rows_count,
+                 const std::string &whole) {
+    const std::string lost = scrolled_away(name, columns, rows_count, whole);
+    if (const int status = print(rows); status != 0 || lost.empty()) return status;
+    std::fflush(stdout);
+    return complain(lost, 0);
+}
+
+// The showcase's rows at a terminal: on its alternate screen until a key, as a full-screen
+// program shows them, so that none scrolls out of view. At a terminal of fewer rows but the
+// showcase's width, the top rows that fit are held and the program says which were cut once the
+// key is given; at one narrower, or elsewhere (a pipe, a file, input that is no terminal to give
+// a key), they are printed, with a word where a terminal lost some.
 int paint_showcase(const std::string &rows) {
-    if (morv::cli::can_hold_screen()) {
-        const morv::cli::TerminalSize size = morv::cli::terminal_size();
-        if (size.columns >= morv::cli::showcase_width && size.rows >= morv::cli::showcase_rows) {
-            std::string error;
-            return morv::cli::hold_screen(rows, error) ? 0 : complain(error, failed);
-        }
-        if (size.columns > 0 && size.rows > 0)
-            complain("this terminal has " + std::to_string(size.columns) + " × " +
-                         std::to_string(size.rows) + " cells, fewer than the showcase's " +
-                         std::to_string(morv::cli::showcase_width) + " × " +
-                         std::to_string(morv::cli::showcase_rows) + ": it is printed line by line",
-                     0);
+    constexpr int width = morv::cli::showcase_width, height = morv::cli::showcase_rows;
+    const std::string whole =
+        "a terminal of " + std::to_string(width) + " × " + std::to_string(height) +
+        " or more holds it whole, and morv demo | less -R shows all of it";
+    const morv::cli::TerminalSize size = morv::cli::terminal_size();
+    if (!morv::cli::can_hold_screen() || size.columns < width || size.rows <= 0)
+        return print_screen(rows, "the showcase", width, height, whole);
+    std::string held = rows;
+    if (size.rows < height) {
+        size_t end = 0;
+        for (int row = 0; row < size.rows; ++row) end = held.find('\n', end) + 1;
+        held.resize(end);
     }
-    return print(rows);
+    std::string error;
+    if (!morv::cli::hold_screen(held, error)) return complain(error, failed);
+    if (size.rows >= height) return 0;
+    const int cut = height - size.rows;
+    return complain("this terminal has " + std::to_string(size.rows) + " rows, the showcase " +
+                        std::to_string(height) + ": " +
+                        (cut == 1 ? "row " + std::to_string(height) + " was"
+                                  : "rows " + std::to_string(size.rows + 1) + " to " +
+                                        std::to_string(height) + " were") +
+                        " not shown; " + whole,
+                    0);
 }
 
 // What --version prints: one small function, so that what it lists can grow.
@@ -187,13 +270,6 @@ int paint_showcase(const std::string &rows) {
 std::string version_text() {
     return std::string("morv ") + MORV_VERSION + "\nforms: " + morv_built_forms() + " (running " +
            morv_running_form() + ")";
-}
-
-// A usage error: what is wrong, then the help that has the answer.
-int usage(const std::string &message, const std::string &command) {
-    return complain(
-        message + " (morv " + (command.empty() ? "" : command + " ") + "--help says more)",
-        bad_input);
 }
 
 // The long and short names of every option `app` and its parents take, with their dashes.
@@ -213,9 +289,10 @@ std::string did_you_mean(const std::string &typed, const std::vector<std::string
     return name.empty() ? "" : "; did you mean " + name + "?";
 }
 
-// Binary output is not written to a terminal, which it would garble, unless forced (as gzip).
+// Binary output is not written to a terminal, which it would garble, unless forced (as gzip):
+// asked before the output is made, then again of the descriptor that write_output opens.
 bool binary_to_terminal(const std::string &path, bool force) {
-    return path == "-" && !force && ::isatty(STDOUT_FILENO) != 0;
+    return !path.empty() && !force && morv::cli::leads_to_terminal(path);
 }
 
 int run(int argc, char **argv) {
@@ -246,12 +323,17 @@ int run(int argc, char **argv) {
     std::string png_path, save_path, file, out_path, code, help_topic;
     std::string width_text = std::to_string(morv::view::default_width);
     bool bright = false, monochrome = false, legend = false, force = false;
+    int cell_bytes = 2;
     const std::string bright_help = "Show attribute bit 7 as a bright background, not as blinking";
     const std::string file_help =
         "The screen image: a character and an attribute byte a cell; - reads standard input";
     const std::string width_help =
         "Cells a row, a decimal number from 1 to " + std::to_string(max_width) + " (80)";
-    const std::string force_help = "Write binary output (-) to a terminal too";
+    const std::string force_help =
+        "Write binary output to a terminal too (-, /dev/stdout, /dev/tty, whatever leads there)";
+    const std::string cells_help =
+        "Bytes a cell: 2 (a character, an attribute; the default), or 4 for the cells of Harbour's "
+        "own screen buffer (a 16-bit character, its colour, flags)";
     const std::string input_file =
         "A file that MemoWrit() wrote is read with its end-of-file byte 0x1A set aside; at most\n"
         "16 MiB.\n";
@@ -260,10 +342,10 @@ int run(int argc, char **argv) {
         "demo", "Paint the showcase: a screen composed by the library's routines");
     demo->add_flag("--legend", legend,
                    "Print the screen as lines with a legend below: which routine made what");
-    demo->add_option("--png", png_path,
+    CLI::Option *png_option = demo->add_option("--png", png_path,
                      "Draw it into a PNG picture instead (- for standard output)")
         ->type_name("FILE");
-    demo->add_option("--save", save_path,
+    CLI::Option *save_option = demo->add_option("--save", save_path,
                      "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
         ->type_name("FILE");
     demo->add_flag("-f,--force", force, force_help);
@@ -279,6 +361,9 @@ int run(int argc, char **argv) {
     show->add_option("FILE", file, file_help)->required();
     show->add_option("--width", width_text, width_help)->type_name("N");
     show->add_flag("--bright-background", bright, bright_help);
+    show->add_option("--cells", cell_bytes, cells_help)
+        ->check(CLI::IsMember({2, 4}))
+        ->type_name("BYTES");
     show->footer(input_file +
                  "Exit status: 0 done; 2 a usage error, or a FILE that cannot be read or is no "
                  "screen\nimage (nothing is printed then); 1 standard output cannot be written.");
@@ -286,10 +371,13 @@ int run(int argc, char **argv) {
     CLI::App *png = app.add_subcommand("png", "Draw a saved screen image as a PNG picture");
     png->add_option("FILE", file, file_help)->required();
     png->add_option("--width", width_text, width_help)->type_name("N");
-    png->add_option("-o,--output", out_path, "The PNG file to write; - for standard output")
+    CLI::Option *out_option = png->add_option("-o,--output", out_path, "The PNG file to write; - for standard output")
         ->required()
         ->type_name("OUT.png");
     png->add_flag("--bright-background", bright, bright_help);
+    png->add_option("--cells", cell_bytes, cells_help)
+        ->check(CLI::IsMember({2, 4}))
+        ->type_name("BYTES");
     png->add_flag("-f,--force", force, force_help);
     png->footer("Draws " + std::to_string(morv::view::cell_width) + " × " +
                 std::to_string(morv::view::cell_height) + " pixels a cell, at most " +
@@ -382,20 +470,23 @@ int run(int argc, char **argv) {
     const bool colour = use_colour(colour_mode);
     const morv::view::Bit7 bit7 =
         bright ? morv::view::Bit7::bright_background : morv::view::Bit7::blink;
-    const std::string binary =
-        "binary output not written to a terminal, which it would garble; redirect it to a file "
-        "or a program, or use -f/--force to force it";
+    // An empty name is a mistake, never a request for no output.
+    for (const auto &[option, path] : {std::pair{png_option, &png_path},
+                                       std::pair{save_option, &save_path},
+                                       std::pair{out_option, &out_path}})
+        if (option->count() > 0 && path->empty())
+            return usage(option->get_name() + ": the file name is empty", chosen->get_name());
 
     if (*demo) {
         if (binary_to_terminal(png_path, force) || binary_to_terminal(save_path, force))
-            return usage(binary, "demo");
+            return usage(binary_refused, "demo");
         const std::string image = morv::cli::showcase_image();
-        std::string error;
-        if (!save_path.empty() && !write_file(save_path, image, error))
-            return complain(error, failed);
+        if (!save_path.empty())
+            if (const int status = write_output(save_path, image, force, "demo"); status != 0)
+                return status;
         if (!png_path.empty())
             return write_png(image, {.width = morv::cli::showcase_width, .bit7 = bit7}, png_path,
-                             "the showcase");
+                             "the showcase", force, "demo");
         if (!save_path.empty()) return 0;
         // Without colours every swatch of the chart would look alike: it shows their numbers.
         const std::string rows =
@@ -408,13 +499,17 @@ int run(int argc, char **argv) {
         std::string error;
         const std::optional<int> width = parse_width(width_text, error);
         if (!width) return usage(error, chosen->get_name());
-        if (*png && binary_to_terminal(out_path, force)) return usage(binary, "png");
-        std::optional<std::string> image = read_image(file, *width, error);
+        if (*png && binary_to_terminal(out_path, force)) return usage(binary_refused, "png");
+        std::optional<std::string> image = read_image(file, *width, cell_bytes == 4, error);
         if (!image) return complain(error, bad_input);
         const std::string name = file == "-" ? "standard input" : file;
-        if (*png) return write_png(*image, {.width = *width, .bit7 = bit7}, out_path, name);
-        return print(
-            morv::view::render_terminal(*image, {.width = *width, .colour = colour, .bit7 = bit7}));
+        if (*png)
+            return write_png(*image, {.width = *width, .bit7 = bit7}, out_path, name, force, "png");
+        const int rows = static_cast<int>(image->size() / 2 / static_cast<size_t>(*width));
+        return print_screen(
+            morv::view::render_terminal(*image, {.width = *width, .colour = colour, .bit7 = bit7}),
+            name, *width, rows,
+            "morv show " + (file == "-" ? "-"s : file) + " | less -R pages through all of it");
     }
     std::vector<std::string> warnings;
     const std::string decoded = morv::cli::colour_code_argument(code, warnings);

@@ -1,12 +1,17 @@
 // A whole screen painted at the terminal, kept in view until a key: the terminal's alternate
-// screen, as a full-screen program uses it, with its input read a key at a time.
+// screen, as a full-screen program uses it, with its input read a key at a time; on Windows a
+// console screen buffer of its own.
 #include "cli/terminal.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#if !defined(_WIN32)
+#include "cli/console.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,11 +21,83 @@ namespace morv::cli {
 
 #if defined(_WIN32)
 
-TerminalSize terminal_size() { return {}; }
-bool can_hold_screen() { return false; }
-bool hold_screen(const std::string &, std::string &error) {
-    error = "no terminal to hold a screen on";
-    return false;
+namespace {
+
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+// The message of the last Windows error, for what could not be done.
+std::string last_error(const std::string &what) {
+    return what + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
+TerminalSize terminal_size() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return {};
+    return {info.srWindow.Right - info.srWindow.Left + 1,
+            info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+bool can_hold_screen() {
+    return is_console(GetStdHandle(STD_INPUT_HANDLE)) &&
+           is_console(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+// A console's alternate screen is a screen buffer of its own, made active while the screen is
+// held and closed after it, the console's own buffer active again as it was; its keys are read
+// as input events, Ctrl-C among them (processed input off).
+bool hold_screen(const std::string &rows, std::string &error) {
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), own = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE screen =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (screen == INVALID_HANDLE_VALUE) {
+        error = last_error("cannot make a console screen buffer");
+        return false;
+    }
+    // As large as the window, so that nothing scrolls; its escape sequences interpreted where the
+    // console can, else write_to_console gives the colours as attributes.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(own, &info)) {
+        const COORD size{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                         static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+        SetConsoleScreenBufferSize(screen, size);
+    }
+    DWORD output_mode = 0;
+    if (GetConsoleMode(screen, &output_mode))
+        SetConsoleMode(screen, output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    const CONSOLE_CURSOR_INFO hidden{1, FALSE};
+    SetConsoleCursorInfo(screen, &hidden);
+    DWORD input_mode = 0;
+    GetConsoleMode(in, &input_mode);
+    if (!SetConsoleActiveScreenBuffer(screen)) {
+        error = last_error("cannot show a console screen buffer");
+        CloseHandle(screen);
+        return false;
+    }
+    SetConsoleMode(in, ENABLE_EXTENDED_FLAGS);  // a key at a time, not echoed, Ctrl-C a key too
+    FlushConsoleInputBuffer(in);                // not the release of the key that started it
+    // The last row ends without its line feed, so that the screen does not scroll by one.
+    std::string screen_rows = rows;
+    if (!screen_rows.empty() && screen_rows.back() == '\n') screen_rows.pop_back();
+    const bool written = write_to_console(screen, screen_rows);
+    if (written) {
+        for (;;) {
+            INPUT_RECORD record{};
+            DWORD got = 0;
+            if (!ReadConsoleInputW(in, &record, 1, &got)) break;
+            if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+        }
+    }
+    SetConsoleMode(in, input_mode);
+    SetConsoleActiveScreenBuffer(own);
+    CloseHandle(screen);
+    if (!written) error = "cannot write to the console";
+    return written;
 }
 
 #else
