@@ -340,7 +340,20 @@ void catch_ending_signals() {
     }
 }
 
+// The signals held back while a file is made or cut and `writing` is not yet set, so that the
+// handler always knows what was done; never while an open may wait (a FIFO for its reader).
+bool holding = false;
+void hold_ending_signals(bool hold) {
+    if (hold == holding) return;
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : ending_signals) sigaddset(&set, signal);
+    ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+    holding = hold;
+}
+
 void release_ending_signals() {
+    hold_ending_signals(false);  // one that came meanwhile is handled now, `writing` still set
     writing = 0;
     for (size_t i = 0; i < std::size(ending_signals); ++i)
         if (handling[i]) ::sigaction(ending_signals[i], &before_writing[i], nullptr);
@@ -372,14 +385,18 @@ int open_output(const std::string &path, bool &made) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = open_retrying(path, 0);
         if (fd >= 0 || errno != ENOENT) return fd;
+        // Held from the making until the made file's name is kept (write_path releases them).
+        hold_ending_signals(true);
         const int created = open_retrying(path, O_CREAT | O_EXCL);
         if (created >= 0 || errno != EEXIST) {
             made = created >= 0;
             return created;
         }
+        hold_ending_signals(false);
     }
     // Still no file, yet the name is there: a symbolic link to no file, whose file is made, as
     // `>` makes it (O_EXCL follows no link).
+    hold_ending_signals(true);
     const int fd = open_retrying(path, O_CREAT);
     made = fd >= 0;
     return fd;
@@ -425,6 +442,7 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         std::snprintf(made_name, sizeof made_name, "%s", resolved != nullptr ? resolved : path.c_str());
         std::free(resolved);
         writing = 1;
+        hold_ending_signals(false);
     }
     if (!terminal && descriptor_is_terminal(fd)) return finish(refused);
     size_t done = 0;
@@ -451,10 +469,12 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
          static_cast<unsigned long long>(bytes.size()) > limit.rlim_cur))
         return finish(failed_with(cause(EFBIG) + (made ? left(true, 0, 0) : "")));
     if (!made) {
+        set_cut_message(path);
+        hold_ending_signals(true);
         while (::ftruncate(fd, 0) != 0)
             if (errno != EINTR) return finish(failed_with(errno));
-        set_cut_message(path);
         writing = 2;
+        hold_ending_signals(false);
     }
     // Written from the file's start: a descriptor just opened, without O_APPEND, is there.
     if (const int failure = write_all(fd, bytes, done); failure != 0)

@@ -75,6 +75,8 @@ protected:
         std::string output;
         uint64_t address_space = 0;
         bool append = false;
+        bool err_append = false;  // standard error opened to append (`2>>`), to `error` if set
+        std::string error;
         bool output_closed = false;
         uint64_t file_size = 0;
         int umask = 022;
@@ -108,7 +110,8 @@ protected:
         Result run;
         run.status = morv::test::run({MORV_PROGRAM, args, env, in.string(),
                                       setup.output.empty() ? out.string() : setup.output,
-                                      err.string(), setup.address_space, setup.append,
+                                      setup.error.empty() ? err.string() : setup.error,
+                                      setup.address_space, setup.append, setup.err_append,
                                       setup.output_closed, setup.file_size, setup.umask});
         run.out = slurp(out), run.err = slurp(err);
         std::error_code ignored;  // MinGW's libstdc++ throws for a file already gone
@@ -209,20 +212,83 @@ TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
         EXPECT_EQ(run.out,
                   "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J" + painted + "\x1b[0m\x1b[?25h\x1b[?1049l");
     }
-    // Too small a terminal, or asked for the legend: printed line by line, at once.
+    // A terminal of fewer rows (80 × 24, the commonest): the top rows that fit are held, and
+    // once the key is given the program says which were not shown and how to see them all.
+    const std::string whole = "a terminal of 80 × 25 or more holds it whole, and morv demo | "
+                              "less -R shows all of it";
+    for (const unsigned short rows_there : {uint16_t{24}, uint16_t{20}}) {
+        SCOPED_TRACE(rows_there);
+        const winsize fewer{rows_there, 80, 0, 0};
+        const Result run = morv_on_terminal({"demo"}, {}, &fewer, "\x1b[2J");
+        EXPECT_EQ(run.status, 0);
+        std::string painted;
+        size_t at = 0;
+        for (int row = 0; row < rows_there; ++row) at = rows.find('\n', at) + 1;
+        painted = rows.substr(0, at - 1);
+        for (size_t lf = 0; (lf = painted.find('\n', lf)) != std::string::npos; lf += 2)
+            painted.replace(lf, 1, "\r\n");
+        const std::string cut = rows_there == 24 ? "row 25 was" : "rows 21 to 25 were";
+        EXPECT_EQ(run.out, "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J" + painted +
+                               "\x1b[0m\x1b[?25h\x1b[?1049lmorv: this terminal has " +
+                               std::to_string(rows_there) + " rows, the showcase 25: " + cut +
+                               " not shown; " + whole + "\r\n");
+    }
+    // Too narrow a terminal: printed line by line, at once, then what it lost is said.
     const winsize small{20, 70, 0, 0};
     Result run = morv_on_terminal({"demo"}, {}, &small);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("morv: this terminal has 70 × 20 cells, fewer than the showcase's 80 × "
-                           "25: it is printed line by line"),
-              std::string::npos)
-        << run.out;
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_TRUE(run.out.ends_with("morv: the showcase has 80 × 25 cells, more than this "
+                                  "terminal's 70 × 20: its top rows scrolled out of view and its "
+                                  "lines wrapped; " +
+                                  whole + "\r\n"))
+        << run.out;
     const winsize large{40, 120, 0, 0};
     run = morv_on_terminal({"demo", "--legend"}, {}, &large);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
     EXPECT_NE(run.out.find("ZCALCGRAPH reads"), std::string::npos);
+}
+
+#endif
+
+#if MORV_HAVE_PTY
+TEST_F(Cli, ShowSaysWhatATerminalSmallerThanTheScreenLost) {
+    const fs::path screen = dir / "screen.bin";
+    ASSERT_EQ(morv({"demo", "--save", screen.string()}).status, 0);
+    const std::string rows = morv({"show", screen.string()}).out;
+    struct Case {
+        unsigned short rows, columns;
+        std::string lost;  // "" where the screen fits, with a row left for the prompt
+    };
+    const Case cases[] = {
+        {26, 80, ""},
+        {40, 120, ""},
+        {25, 80, "its top rows scrolled out of view"},
+        {24, 80, "its top rows scrolled out of view"},
+        {30, 79, "its lines wrapped"},
+        {10, 40, "its top rows scrolled out of view and its lines wrapped"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " × " + std::to_string(c.rows));
+        const winsize size{c.rows, c.columns, 0, 0};
+        const Result run = morv_on_terminal({"show", screen.string(), "--color=never"}, {}, &size);
+        EXPECT_EQ(run.status, 0);
+        // Every row is printed, whatever the terminal shows of them.
+        std::string printed = rows;
+        for (size_t at = 0; (at = printed.find('\n', at)) != std::string::npos; at += 2)
+            printed.replace(at, 1, "\r\n");
+        EXPECT_TRUE(run.out.starts_with(printed));
+        const std::string said = run.out.substr(printed.size());
+        if (c.lost.empty()) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(said, "morv: " + screen.string() + " has 80 × 25 cells, more than this "
+                            "terminal's " + std::to_string(c.columns) + " × " +
+                            std::to_string(c.rows) + ": " + c.lost + "; morv show " +
+                            screen.string() + " | less -R pages through all of it\r\n");
+    }
 }
 
 #endif
@@ -399,6 +465,29 @@ TEST_F(Cli, BinaryOutputIsNotWrittenToATerminalUnlessForced) {
         EXPECT_FALSE(run.out.find("morv:") != std::string::npos) << run.out;
         EXPECT_EQ(morv(args).status, 0) << "not a terminal";
     }
+    // What was opened decides, not the name: every path that leads to the terminal.
+    fs::create_symlink("/dev/tty", dir / "tty");
+    for (const std::string &path :
+         {"/dev/stdout"s, "/dev/fd/1"s, "/dev/tty"s, (dir / "tty").string()}) {
+        SCOPED_TRACE(path);
+        for (const std::vector<std::string> &args :
+             {std::vector<std::string>{"demo", "--png", path},
+              std::vector<std::string>{"demo", "--save", path},
+              std::vector<std::string>{"png", screen.string(), "-o", path}}) {
+            Result run = morv_on_terminal(args);
+            EXPECT_EQ(run.status, 2) << run.out;
+            EXPECT_NE(run.out.find("morv: binary output not written to a terminal"),
+                      std::string::npos)
+                << run.out;
+            std::vector<std::string> forced = args;
+            forced.push_back("-f");
+            run = morv_on_terminal(forced);
+            EXPECT_EQ(run.status, 0) << run.out;
+        }
+    }
+    // Nor text that is no terminal's: the same paths at a file are written.
+    const fs::path image = dir / "image.bin";
+    EXPECT_EQ(morv({"demo", "--save", "/dev/stdout"}).status, 0);
     EXPECT_EQ(morv_on_terminal({"demo", "-f", "--png", "-"}).status, 0);
 }
 
@@ -482,7 +571,15 @@ TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
          "morv: " + odd.string() + " holds 161 bytes, not whole cells of 2 bytes"},
         {{"show", ragged.string()},
          "morv: " + ragged.string() +
-             " holds 81 cells, not whole rows of 80 cells (--width gives the cells a row)"},
+             " holds 81 cells, not whole rows of 80 cells (--width gives the cells a row; "
+             "--cells=4 reads the 4-byte cells of Harbour's own screen buffer)"},
+        // An empty file name is a mistake, never a request for no output.
+        {{"demo", "--save", ""}, "morv: --save: the file name is empty (morv demo --help says more)"},
+        {{"demo", "--png", ""}, "morv: --png: the file name is empty (morv demo --help says more)"},
+        {{"png", good.string(), "-o", ""},
+         "morv: --output: the file name is empty (morv png --help says more)"},
+        {{"png", good.string(), "--output="}, "morv: --output: "},
+        {{"show", good.string(), "--cells=3"}, "morv: --cells: 3 not in {2,4}"},
         {{"png", ragged.string(), "-o", out.string()}, "not whole rows of 80 cells"},
         {{"png", empty.string(), "-o", out.string()}, "is empty"},
         {{"png", (dir / "missing.bin").string(), "-o", out.string()}, "No such file or directory"},
@@ -521,6 +618,57 @@ TEST_F(Cli, AnOutputThatCannotBeWrittenFailsAndLeavesNoFile) {
     EXPECT_EQ(slurp(kept), "before");
     EXPECT_EQ(morv({"png", good.string(), "-o", kept.string()}).status, 0);
     EXPECT_EQ(slurp(kept).substr(0, 4), "\x89PNG");
+}
+
+// An output that is the file standard output or standard error writes to, by its name or
+// another (a hard link), is written through that descriptor: `>> log` and `2>> log` keep the log
+// and append the output to it, as on every system (on Windows the same volume and file index).
+TEST_F(Cli, TheFileOfStandardOutputOrErrorIsAppendedToNotCut) {
+    const fs::path image = dir / "image.bin";
+    ASSERT_EQ(morv({"demo", "--save", image.string()}).status, 0);
+    const std::string expected = slurp(image);
+    ASSERT_EQ(expected.size(), 4000u);
+    const fs::path log = dir / "log.txt", link = dir / "link.txt";
+    put(log, "a line of the log\n");
+    fs::create_hard_link(log, link);
+    for (const bool error : {false, true})
+        for (const fs::path &name : {log, link}) {
+            SCOPED_TRACE((error ? "2>> log, " : ">> log, ") + name.filename().string());
+            put(log, "a line of the log\n");
+            Setup setup;
+            if (error) {
+                setup.error = log.string();
+                setup.err_append = true;
+            } else {
+                setup.output = log.string();
+                setup.append = true;
+            }
+            const Result run = morv({"demo", "--save", name.string()}, {}, setup);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(slurp(log) == "a line of the log\n" + expected) << slurp(log).size();
+            EXPECT_TRUE(fs::equivalent(log, link)) << "one file still, by both names";
+        }
+}
+
+// Files past 4 GiB are opened, measured and written over on every target, 32-bit ones too
+// (a 64-bit off_t): the program's own messages, never "Value too large".
+TEST_F(Cli, AFilePastFourGibibytesIsReadAndWrittenOver) {
+    const fs::path big = dir / "big.bin";
+    {
+        std::ofstream(big, std::ios::binary) << "x";
+    }
+    std::error_code failure;
+    fs::resize_file(big, (uint64_t{5} << 30) + 2, failure);  // sparse: no room taken
+    if (failure) GTEST_SKIP() << "no sparse file of 5 GiB here: " << failure.message();
+    Result run = morv({"show", big.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("morv: " + big.string() +
+                           " is larger than 16 MiB: too large for a screen image"),
+              std::string::npos)
+        << run.err;
+    run = morv({"demo", "--save", big.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fs::file_size(big), 4000u);
 }
 
 TEST_F(Cli, DashIsStandardOutputAndStandardInput) {
@@ -729,7 +877,7 @@ TEST_F(Cli, ControlCharactersInNamesAreEscapedInEveryMessage) {
 
 #endif
 
-TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
+TEST_F(Cli, AMemoWritFileIsShownAndCellsAreReadAsTheySay) {
     // MemoWrit() writes the image and the end-of-file byte 0x1A.
     const fs::path memo = dir / "memo.bin";
     put(memo,
@@ -740,36 +888,58 @@ TEST_F(Cli, AMemoWritFileIsShownAndFourByteCellsAreNamed) {
     EXPECT_EQ(run.out, "╔╗\n");
     EXPECT_EQ(morv({"png", memo.string(), "--width=2", "-o", "-"}).status, 0);
 
-    // Harbour's screen buffer without its compatible mode: 80 × 25 cells of a 16-bit character,
-    // the colour and flags, 8000 bytes, and 8001 as MemoWrit() writes them.
+    // Whole rows of 2-byte cells are read as those, whatever their bytes: screens of one colour
+    // (black on black, a short line of text on black) included. Harbour's own buffer (4-byte
+    // cells: a 16-bit character, the colour, flags) is read as such when --cells=4 says so.
     std::string wide;
     for (int cell = 0; cell < 80 * 25; ++cell)
         wide += cell % 80 == 0 ? "\x54\x25\x1E\x00"s : "A\0\x07\0"s;  // ╔ U+2554, then A
-    for (const std::string &bytes : {wide, wide + "\x1A"}) {
-        SCOPED_TRACE(bytes.size());
-        put(memo, bytes);
-        for (const std::vector<std::string> &args :
-             {std::vector<std::string>{"show", memo.string()},
-              std::vector<std::string>{"png", memo.string(), "-o", "-"}}) {
-            run = morv(args);
-            EXPECT_EQ(run.status, 2);
-            EXPECT_TRUE(run.out.empty());
-            for (const char *expected :
-                 {"holds 4-byte cells", "SaveScreen() in a program linked with morv's Harbour"})
-                EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
-        }
+    std::string line = std::string(80 * 24 * 2, '\0');
+    line.replace(0, 4, "H\x07i\x07");
+    std::string text_on_black = std::string(80 * 24 * 2, '\0');
+    for (size_t cell = 0; cell < 10; ++cell) text_on_black[2 * cell] = 'x';
+    struct Case {
+        std::string name, bytes;
+        std::vector<std::string> options;
+        size_t rows;
+        std::string first_row_starts;
+    };
+    const Case cases[] = {
+        {"black on black, 80 × 24", std::string(80 * 24 * 2, '\0'), {}, 24, "  "},
+        {"black on black, 80 × 25", std::string(80 * 25 * 2, '\0'), {}, 25, "  "},
+        {"a short line of text", line, {}, 24, "Hi "},
+        {"text on black", text_on_black, {}, 24, "xxxxxxxxxx "},
+        {"4-byte cells read as 2-byte", wide, {}, 50, "T▲A•A•"},
+        {"4-byte cells, told", wide, {"--cells=4"}, 25, "╔AAA"},
+        {"4-byte cells and MemoWrit's byte", wide + "\x1A", {"--cells", "4"}, 25, "╔AAA"},
+        {"2-byte cells, told", std::string(80 * 24 * 2, '\0'), {"--cells=2"}, 24, "  "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(memo, c.bytes);
+        std::vector<std::string> args{"show", memo.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        run = morv(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')), c.rows);
+        EXPECT_TRUE(run.out.starts_with(c.first_row_starts)) << run.out.substr(0, 40);
+        args[0] = "png", args.push_back("-o"), args.push_back("-");
+        EXPECT_EQ(morv(args).status, 0);
     }
-    // A screen of 2-byte cells 8000 bytes long is 50 rows, and is shown.
-    put(memo, std::string(8000, '\x07'));
-    EXPECT_EQ(morv({"show", memo.string()}).status, 0);
-    put(memo, std::string(8000, '\0'));
-    EXPECT_EQ(morv({"show", memo.string()}).status, 0);
-    // 80 × 25 text cells, all of attribute 0: read as 4-byte cells they would be 12½ rows.
-    std::string black;
-    for (int cell = 0; cell < 80 * 25; ++cell) black += "A\0"s;
-    put(memo, black);
-    run = morv({"show", memo.string()});
-    EXPECT_EQ(run.status, 0) << run.err;
+    // The colours of 4-byte cells are their third bytes.
+    put(memo, wide);
+    EXPECT_TRUE(morv({"show", memo.string(), "--cells=4", "--color=always"})
+                    .out.starts_with("\x1b[0;93;44m╔\x1b[0;37;40mAAA"));
+    // Bytes that are no whole 4-byte cells are refused, saying how to choose.
+    put(memo, std::string(162, ' '));
+    run = morv({"show", memo.string(), "--cells=4", "--width=2"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("holds 162 bytes, not whole cells of 4 bytes (--cells=4 reads 4-byte "
+                           "cells; without it, 2-byte cells are read)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(morv({"show", "--help"}).out.find("--cells") != std::string::npos);
 }
 
 TEST_F(Cli, PngNamesItsLimitAndRunsOutOfMemoryWithAMessage) {
@@ -975,6 +1145,7 @@ TEST_F(Cli, ALinkSwappedInWhileTheProgramRunsIsFollowedNeverReplaced) {
             << "left behind: " << name;
 }
 
+// An output known to exceed a file size limit is refused before anything is touched.
 TEST_F(Cli, AFileSizeLimitLeavesTheOldFileWhole) {
     // `ulimit -f 2` (2 KiB), and an output of 4000 bytes over a file of 1000.
     const fs::path kept = dir / "kept.bin";
@@ -990,29 +1161,34 @@ TEST_F(Cli, AFileSizeLimitLeavesTheOldFileWhole) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"kept.bin"});
 }
 
-TEST_F(Cli, AFullFileSystemLeavesTheOldFileWhole) {
+TEST_F(Cli, AFullFileSystemCutsAnOldFileAndRemovesANewOne) {
     // A small file system of the test's own: a tmpfs in a mount namespace of a child's own, so
     // that nothing is left mounted whatever happens. It needs the right to mount.
     const fs::path small = dir / "small", report = dir / "report";
     fs::create_directory(small);
+    const std::string png = morv({"demo", "--png", "-"}).out;
     const pid_t child = ::fork();
     if (child == 0) {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
             std::_Exit(77);
-        const fs::path kept = small / "kept.bin";
+        const fs::path kept = small / "kept.png", made = small / "made.png";
         put(kept, std::string(1000, 'k'));
         // The rest of the room taken.
         const int filler = ::open((small / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
         const std::string block(1024, 'f');
         while (::write(filler, block.data(), block.size()) > 0) {}
         ::close(filler);
-        // The picture takes more pages than the file holds: room for it is not there.
-        const Result run = morv({"demo", "--png", kept.string()});
-        std::ofstream(report) << run.status << "\n"
-                              << (slurp(kept) == std::string(1000, 'k')) << "\n"
-                              << run.err;
+        // The picture takes more pages than the file holds: the old file is cut, a start of the
+        // picture and nothing of the old; a new one is removed.
+        const Result old_one = morv({"demo", "--png", kept.string()});
+        const std::string left = slurp(kept);
+        const Result new_one = morv({"demo", "--png", made.string()});
+        std::ofstream(report) << old_one.status << " " << new_one.status << " "
+                              << (png.starts_with(left) && left.size() < png.size()) << " "
+                              << fs::exists(made) << "\n"
+                              << old_one.err << new_one.err;
         std::_Exit(0);
     }
     int status = 0;
@@ -1020,13 +1196,96 @@ TEST_F(Cli, AFullFileSystemLeavesTheOldFileWhole) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no right to mount a small file system here";
     std::istringstream got(slurp(report));
-    int run_status = -1, whole = 0;
-    std::string message;
-    got >> run_status >> whole;
-    std::getline(got >> std::ws, message);
-    EXPECT_EQ(run_status, 1);
-    EXPECT_EQ(whole, 1) << "the old file whole";
-    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    int old_status = -1, new_status = -1, a_start = 0, made_left = 1;
+    got >> old_status >> new_status >> a_start >> made_left;
+    std::string old_message, new_message;
+    std::getline(got >> std::ws, old_message);
+    std::getline(got, new_message);
+    EXPECT_EQ(old_status, 1);
+    EXPECT_EQ(a_start, 1) << "a start of the new picture, nothing of the old file";
+    EXPECT_NE(old_message.find(": No space left on device (the file was there before: it is left "
+                               "cut short, with "),
+              std::string::npos)
+        << old_message;
+    EXPECT_EQ(new_status, 1);
+    EXPECT_EQ(made_left, 0) << "the unfinished new file removed";
+    EXPECT_NE(new_message.find(": No space left on device (the unfinished file is removed)"),
+              std::string::npos)
+        << new_message;
+}
+
+// A signal while a regular file is written: a file the run made is removed; one that was there
+// is left a start of the new output, never a mixture with the old, and the program says so. The
+// signal is sent as soon as the writing is seen to begin (the file there, or the old one cut),
+// at once and a little later; where the run finished first the file is whole.
+TEST_F(Cli, ASignalWhileWritingARegularFileLeavesNoMixture) {
+    // A picture of some megabytes: cells of every character and colour.
+    const fs::path screen = dir / "screen.bin", expected_png = dir / "expected.png";
+    std::string cells;
+    for (size_t i = 0; i < 2 * 120 * 80; ++i) cells += static_cast<char>((i * 7919 + i / 3) % 251);
+    put(screen, cells);
+    const std::vector<std::string> draw = {"png", screen.string(), "--width=120", "-o"};
+    std::vector<std::string> args = draw;
+    args.push_back(expected_png.string());
+    ASSERT_EQ(morv(args).status, 0);
+    const std::string expected = slurp(expected_png);
+    ASSERT_GT(expected.size(), size_t{1} << 19);
+    const fs::path out = dir / "out.png", err = dir / "err";
+    const std::string old(expected.size() + 4096, 'o');
+    int cut_while_writing = 0;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        for (const bool existed : {false, true})
+            for (const int delay : {0, 300}) {
+                SCOPED_TRACE(std::to_string(signal) + (existed ? " over an old file" : " new") +
+                             " after " + std::to_string(delay) + " µs");
+                if (existed)
+                    put(out, old);
+                else
+                    fs::remove(out);
+                args = draw;
+                args.push_back(out.string());
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                    ::dup2(fd, 2);
+                    morv::test::exec(MORV_PROGRAM, args, {});
+                }
+                // Waits for the writing to begin: the file made, or the old one cut.
+                int status = 0;
+                for (;;) {
+                    struct stat now {};
+                    const bool there = ::stat(out.c_str(), &now) == 0;
+                    if (existed ? there && static_cast<size_t>(now.st_size) != old.size()
+                                : there)
+                        break;
+                    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+                }
+                if (delay > 0) ::usleep(static_cast<useconds_t>(delay));
+                ::kill(pid, signal);
+                ::waitpid(pid, &status, 0);
+                const std::string left = slurp(out), said = slurp(err);
+                if (WIFEXITED(status)) {  // done before the signal came
+                    EXPECT_EQ(WEXITSTATUS(status), 0);
+                    EXPECT_TRUE(left == expected);
+                    continue;
+                }
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+                if (!existed) {
+                    EXPECT_FALSE(fs::exists(out)) << "an unfinished new file is removed";
+                    continue;
+                }
+                EXPECT_TRUE(expected.starts_with(left))
+                    << "a start of the new picture, nothing of the old: " << left.size();
+                if (left.size() < expected.size()) {
+                    ++cut_while_writing;
+                    EXPECT_NE(said.find("morv: " + out.string() +
+                                        " was cut short by a signal: it holds a start of the "
+                                        "new output and nothing of the old"),
+                              std::string::npos)
+                        << said;
+                }
+            }
+    std::printf("signals that cut an old file short: %d of 6\n", cut_while_writing);
 }
 
 TEST_F(Cli, AClosedStandardOutputFailsOnlyWhatWritesThere) {

@@ -45,7 +45,7 @@ TEST_F(Files, BytesAreWrittenAndReadAsTheyAre) {
     for (const std::string &bytes : {"\xC9\x1E\x1A\x07\r\n\0\x0D"s, "\x1A"s, ""s}) {
         SCOPED_TRACE(bytes.size());
         std::string error;
-        ASSERT_TRUE(morv::cli::write_file(path.string(), bytes, error)) << error;
+        ASSERT_EQ(morv::cli::write_file(path.string(), bytes, error), morv::cli::Written::done) << error;
         EXPECT_EQ(contents(path), bytes);
         const std::optional<std::string> back = morv::cli::read_file(path.string(), error);
         ASSERT_TRUE(back) << error;
@@ -56,8 +56,8 @@ TEST_F(Files, BytesAreWrittenAndReadAsTheyAre) {
 TEST_F(Files, AFileIsReplacedWholeAndNothingIsLeftBeside) {
     const fs::path path = dir / "out.png";
     std::string error;
-    ASSERT_TRUE(morv::cli::write_file(path.string(), std::string(5000, 'a'), error)) << error;
-    ASSERT_TRUE(morv::cli::write_file(path.string(), "b", error)) << error;
+    ASSERT_EQ(morv::cli::write_file(path.string(), std::string(5000, 'a'), error), morv::cli::Written::done) << error;
+    ASSERT_EQ(morv::cli::write_file(path.string(), "b", error), morv::cli::Written::done) << error;
     EXPECT_EQ(contents(path), "b");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -66,11 +66,11 @@ TEST_F(Files, AFileWithASecondNameIsWrittenInPlace) {
     // Written over, not replaced: both names still lead to the one file, longer or shorter.
     const fs::path path = dir / "out.png", second = dir / "second.png";
     std::string error;
-    ASSERT_TRUE(morv::cli::write_file(path.string(), std::string(3000, 'a'), error)) << error;
+    ASSERT_EQ(morv::cli::write_file(path.string(), std::string(3000, 'a'), error), morv::cli::Written::done) << error;
     fs::create_hard_link(path, second);
     for (const std::string &bytes : {std::string(9000, 'b'), "c"s}) {
         SCOPED_TRACE(bytes.size());
-        ASSERT_TRUE(morv::cli::write_file(path.string(), bytes, error)) << error;
+        ASSERT_EQ(morv::cli::write_file(path.string(), bytes, error), morv::cli::Written::done) << error;
         EXPECT_EQ(contents(second), bytes);
     }
 }
@@ -84,13 +84,13 @@ TEST_F(Files, TheNullDeviceIsWrittenNotReplaced) {
     fs::create_symlink("/dev/null", device);
 #endif
     std::string error;
-    EXPECT_TRUE(morv::cli::write_file(fs::path(device).string(), "bytes", error)) << error;
+    EXPECT_EQ(morv::cli::write_file(fs::path(device).string(), "bytes", error), morv::cli::Written::done) << error;
     EXPECT_FALSE(fs::is_regular_file(device));
 }
 
 TEST_F(Files, AFolderThatIsMissingIsAnError) {
     std::string error;
-    EXPECT_FALSE(morv::cli::write_file((dir / "no" / "out.bin").string(), "x", error));
+    EXPECT_EQ(morv::cli::write_file((dir / "no" / "out.bin").string(), "x", error), morv::cli::Written::failed);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 

@@ -63,6 +63,7 @@ struct Process {
     std::string in, out, err;    // the files of standard input, output and error
     uint64_t address_space = 0;  // a limit to it where not 0 (POSIX systems only)
     bool append = false;         // standard output opened to append, as `>>` opens it
+    bool err_append = false;     // standard error likewise, as `2>>` opens it
     bool output_closed = false;  // standard output closed, as `>&-` leaves it (POSIX only)
     uint64_t file_size = 0;      // a limit to the files it writes where not 0 (POSIX only)
     int umask = 022;             // its umask (POSIX only)
@@ -139,7 +140,7 @@ inline int run(const Process &p) {
                                    : OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     };
-    const HANDLE in = open(p.in, false), out = open(p.out, true, p.append), err = open(p.err, true);
+    const HANDLE in = open(p.in, false), out = open(p.out, true, p.append), err = open(p.err, true, p.err_append);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -195,7 +196,8 @@ inline int run(const Process &p) {
         const int in_fd = ::open(p.in.c_str(), O_RDONLY);
         const int out_fd =
             ::open(p.out.c_str(), O_WRONLY | O_CREAT | (p.append ? O_APPEND : O_TRUNC), 0600);
-        const int err_fd = ::open(p.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err_fd = ::open(p.err.c_str(),
+                                  O_WRONLY | O_CREAT | (p.err_append ? O_APPEND : O_TRUNC), 0600);
         ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
         ::close(in_fd), ::close(out_fd), ::close(err_fd);
         if (p.output_closed) ::close(1);
