@@ -351,8 +351,11 @@ int run(int argc, char **argv) {
     demo->add_flag("-f,--force", force, force_help);
     demo->footer(
         "At a terminal of 80 × 25 cells or more the screen is held on the terminal's alternate\n"
-        "screen until a key; elsewhere, or with --legend, it is printed as lines. A PNG or an\n"
-        "image for standard output is not written to a terminal unless -f/--force.\n"
+        "screen (a Windows console: a screen buffer of its own) until a key; at one of 80\n"
+        "columns and fewer rows the rows that fit are held, and those not shown are named after\n"
+        "the key. Piped, into a file, at a narrower terminal or with --legend, it is printed as\n"
+        "lines. A PNG or an image is not written to a terminal unless -f/--force. A file is\n"
+        "written as > writes it: one made and not finished is removed, an old one left cut.\n"
         "Exit status: 0 done; 2 a usage error; 1 an output that cannot be written, or too\n"
         "little memory.");
 
@@ -365,6 +368,8 @@ int run(int argc, char **argv) {
         ->check(CLI::IsMember({2, 4}))
         ->type_name("BYTES");
     show->footer(input_file +
+                 "Every row is printed; at a terminal too small for them the program says what\n"
+                 "scrolled out of view or wrapped.\n" +
                  "Exit status: 0 done; 2 a usage error, or a FILE that cannot be read or is no "
                  "screen\nimage (nothing is printed then); 1 standard output cannot be written.");
 

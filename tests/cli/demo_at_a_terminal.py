@@ -1,7 +1,8 @@
 """`morv demo` at terminals of 80 x 25 and of 120 x 40 (tmux, a server of its own each): the
 showcase's 25 rows stay in view until a key, row for row and colour for colour what `morv show`
 of `morv demo --save` prints there; after the key the terminal's own screen is back, and the
-program has ended with status 0.
+program has ended with status 0. At 80 x 24 its first 24 rows stay in view, and after the key
+the program says that row 25 was not shown.
 
     demo_at_a_terminal.py MORV
 """
@@ -103,6 +104,38 @@ def check(morv, columns, rows, work):
     return faults
 
 
+def check_fewer_rows(morv, work):
+    """At 80 x 24: the rows that fit held, then the one cut named on the terminal's own screen."""
+    faults = []
+    saved = os.path.join(work, "showcase.bin")
+    subprocess.run([morv, "demo", "--save", saved], check=True)
+    shown = Tmux(80, 25, "'%s' show '%s'" % (morv, saved), work)
+    try:
+        shown.wait_ended()
+        expected = shown.history()[:24]
+    finally:
+        shown.close()
+    demo = Tmux(80, 24, "'%s' demo" % morv, work)
+    try:
+        try:
+            got = demo.settled(lambda rows: len(rows) == 24 and "morv designer" in rows[0]
+                               and plain(rows[23]) != "")
+        except TimeoutError as e:
+            return ["the 24 rows never stood in view: %s" % e]
+        for r in range(24):
+            if got[r] != expected[r]:
+                faults.append("row %d: morv demo %r, morv show %r" % (r, got[r], expected[r]))
+        demo.tmux("send-keys", "x")
+        demo.wait_ended()
+        after = " ".join(plain(row) for row in demo.screen() if plain(row))
+        said = "morv: this terminal has 24 rows, the showcase 25: row 25 was not shown;"
+        if not after.replace("\n", "").startswith(said[:60]) or "status 0" not in after:
+            faults.append("after a key, not the word on the row not shown: %r" % after[:200])
+    finally:
+        demo.close()
+    return faults
+
+
 def main(morv):
     if shutil.which("tmux") is None:
         print("skipped: no tmux here to run the program at a pseudo-terminal")
@@ -118,6 +151,15 @@ def main(morv):
         else:
             print("ok    morv demo at %d x %d: its 25 rows in view until a key, as morv show "
                   "shows them" % (columns, rows))
+    with tempfile.TemporaryDirectory() as work:
+        faults = check_fewer_rows(morv, work)
+    if faults:
+        failed = True
+        print("FAIL  morv demo at 80 x 24:")
+        print("\n".join(faults[:10]))
+    else:
+        print("ok    morv demo at 80 x 24: its first 24 rows in view until a key, then row 25 "
+              "named")
     return 1 if failed else 0
 
 
