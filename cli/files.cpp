@@ -193,7 +193,8 @@ Outcome write_descriptor(int fd, std::string_view bytes, bool terminal) {
 
 // Marks the file `handle` was made as, to be deleted when it is closed (`gone`), or kept: a file
 // made here is deleted by the system however the program ends (Ctrl-C, a closed console, a
-// process ended from outside) until it is whole.
+// process ended from outside) until it is whole: marked the moment after it is made, before a
+// byte is written.
 bool delete_on_close(HANDLE handle, bool gone) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = gone ? TRUE : FALSE;

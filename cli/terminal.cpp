@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "cli/console.h"
 
@@ -47,9 +48,27 @@ bool can_hold_screen() {
            is_console(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+// Waits for a key at the console `in`: its input a key at a time, not echoed, Ctrl-C a key too
+// (processed input off), not the release of the key that started the program.
+void wait_for_key(HANDLE in) {
+    DWORD input_mode = 0;
+    GetConsoleMode(in, &input_mode);
+    SetConsoleMode(in, ENABLE_EXTENDED_FLAGS);
+    FlushConsoleInputBuffer(in);
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD got = 0;
+        if (!ReadConsoleInputW(in, &record, 1, &got)) break;
+        if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    }
+    SetConsoleMode(in, input_mode);
+}
+
 // A console's alternate screen is a screen buffer of its own, made active while the screen is
-// held and closed after it, the console's own buffer active again as it was; its keys are read
-// as input events, Ctrl-C among them (processed input off).
+// held and closed after it, the console's own buffer active again as it was. Its rows are put
+// one by one at their places, without wrapping at the last column, so that a row as wide as the
+// window does not move the next one down. (Escape sequences are not used for it: not every
+// console that says it interprets them keeps their columns apart from the text's.)
 bool hold_screen(const std::string &rows, std::string &error) {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), own = GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE screen =
@@ -59,43 +78,38 @@ bool hold_screen(const std::string &rows, std::string &error) {
         error = last_error("cannot make a console screen buffer");
         return false;
     }
-    // As large as the window, so that nothing scrolls; its escape sequences interpreted where the
-    // console can, else write_to_console gives the colours as attributes.
+    // As large as the window, so that nothing scrolls.
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(own, &info)) {
         const COORD size{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
                          static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
         SetConsoleScreenBufferSize(screen, size);
     }
-    DWORD output_mode = 0;
-    if (GetConsoleMode(screen, &output_mode))
-        SetConsoleMode(screen, output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    // Some consoles keep one output mode for all their buffers: the own one's is put back after.
+    DWORD own_mode = 0;
+    const bool own_known = GetConsoleMode(own, &own_mode) != 0;
+    SetConsoleMode(screen, ENABLE_PROCESSED_OUTPUT);
     const CONSOLE_CURSOR_INFO hidden{1, FALSE};
     SetConsoleCursorInfo(screen, &hidden);
-    DWORD input_mode = 0;
-    GetConsoleMode(in, &input_mode);
     if (!SetConsoleActiveScreenBuffer(screen)) {
         error = last_error("cannot show a console screen buffer");
         CloseHandle(screen);
+        if (own_known) SetConsoleMode(own, own_mode);
         return false;
     }
-    SetConsoleMode(in, ENABLE_EXTENDED_FLAGS);  // a key at a time, not echoed, Ctrl-C a key too
-    FlushConsoleInputBuffer(in);                // not the release of the key that started it
-    // The last row ends without its line feed, so that the screen does not scroll by one.
-    std::string screen_rows = rows;
-    if (!screen_rows.empty() && screen_rows.back() == '\n') screen_rows.pop_back();
-    const bool written = write_to_console(screen, screen_rows);
-    if (written) {
-        for (;;) {
-            INPUT_RECORD record{};
-            DWORD got = 0;
-            if (!ReadConsoleInputW(in, &record, 1, &got)) break;
-            if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
-        }
+    bool written = true;
+    SHORT row = 0;
+    for (size_t start = 0; written && start < rows.size(); ++row) {
+        size_t end = rows.find('\n', start);
+        if (end == std::string::npos) end = rows.size();
+        SetConsoleCursorPosition(screen, COORD{0, row});
+        written = write_to_console(screen, std::string_view(rows).substr(start, end - start));
+        start = end + 1;
     }
-    SetConsoleMode(in, input_mode);
+    if (written) wait_for_key(in);
     SetConsoleActiveScreenBuffer(own);
     CloseHandle(screen);
+    if (own_known) SetConsoleMode(own, own_mode);
     if (!written) error = "cannot write to the console";
     return written;
 }

@@ -671,6 +671,65 @@ TEST_F(Cli, AFilePastFourGibibytesIsReadAndWrittenOver) {
     EXPECT_EQ(fs::file_size(big), 4000u);
 }
 
+#if defined(_WIN32)
+// A Windows program ended while it writes a regular file (TerminateProcess, as a closed console
+// or Task Manager ends it): a file it made is gone, the system deleting it on close; an old one
+// is a start of the new picture, never a mixture with its old bytes.
+TEST_F(Cli, AProgramEndedWhileWritingLeavesNoMixture) {
+    const fs::path screen = dir / "screen.bin", expected_png = dir / "expected.png";
+    std::string cells;
+    for (size_t i = 0; i < 2 * 120 * 80; ++i) cells += static_cast<char>((i * 7919 + i / 3) % 251);
+    put(screen, cells);
+    ASSERT_EQ(morv({"png", screen.string(), "--width=120", "-o", expected_png.string()}).status, 0);
+    const std::string expected = slurp(expected_png);
+    const fs::path out = dir / "out.png";
+    const std::string old(expected.size() + 4096, 'o');
+    for (const bool existed : {false, true})
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(existed ? "over an old file" : "a new file");
+            std::error_code ignored;
+            fs::remove(out, ignored);
+            if (existed) put(out, old);
+            const morv::test::Process p{MORV_PROGRAM,
+                                        {"png", screen.string(), "--width=120", "-o", out.string()},
+                                        {},
+                                        (dir / ".in").string(),
+                                        (dir / ".out").string(),
+                                        (dir / ".err").string()};
+            put(dir / ".in", "");
+            const HANDLE started = morv::test::start(p);
+            ASSERT_NE(started, nullptr);
+            // Ended as soon as the writing is seen: the new file's first bytes there, or the old
+            // one cut (the system marks a new file for deletion a moment after it is made).
+            for (;;) {
+                WIN32_FILE_ATTRIBUTE_DATA data{};
+                const bool there = GetFileAttributesExW(out.c_str(), GetFileExInfoStandard, &data);
+                if (there && (existed ? data.nFileSizeLow != old.size() : data.nFileSizeLow > 0))
+                    break;
+                if (WaitForSingleObject(started, 0) == WAIT_OBJECT_0) break;
+            }
+            if (round == 1) Sleep(2);
+            TerminateProcess(started, 9);
+            const int status = morv::test::wait(started, p);
+            if (status == 0) {  // done before it was ended
+                EXPECT_TRUE(slurp(out) == expected);
+                continue;
+            }
+            if (!existed) {
+                bool gone = false;  // wine deletes it once the process's handles are closed
+                for (int attempt = 0; attempt < 100 && !(gone = !fs::exists(out)); ++attempt)
+                    Sleep(20);
+                EXPECT_TRUE(gone) << "an unfinished new file is deleted";
+                continue;
+            }
+            const std::string left = slurp(out);
+            EXPECT_TRUE(expected.starts_with(left))
+                << "a start of the new picture, nothing of the old: " << left.size();
+        }
+}
+
+#endif
+
 TEST_F(Cli, DashIsStandardOutputAndStandardInput) {
     Result run = morv({"demo", "--png", "-"});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -98,8 +98,8 @@ inline std::wstring quoted(const std::wstring &arg) {
     return out + L"\"";
 }
 
-// The exit status of the run, -1 where it could not start.
-inline int run(const Process &p) {
+// The program started as `p` says; its process handle, nullptr where it could not start.
+inline HANDLE start(const Process &p) {
     std::wstring command = quoted(wide(p.program));
     for (const std::string &arg : p.args) command += L" " + quoted(wide(arg));
 
@@ -151,8 +151,14 @@ inline int run(const Process &p) {
                                         environment.data(), nullptr, &startup, &process);
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    if (!started) return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
+    if (!started) return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// The exit status of the process `started` as `p` said, once it has ended.
+inline int wait(HANDLE started, const Process &p) {
+    WaitForSingleObject(started, INFINITE);
     // Wine may close an ended program's files a moment after it reports the end: until then
     // they are not read whole, and cannot be removed or made anew.
     for (const std::string *path : {&p.out, &p.err}) {
@@ -168,10 +174,15 @@ inline int run(const Process &p) {
         }
     }
     DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(started, &status);
+    CloseHandle(started);
     return static_cast<int>(status);
+}
+
+// The exit status of the run, -1 where it could not start.
+inline int run(const Process &p) {
+    const HANDLE started = start(p);
+    return started != nullptr ? wait(started, p) : -1;
 }
 
 #else
