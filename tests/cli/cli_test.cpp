@@ -716,10 +716,12 @@ TEST_F(Cli, AProgramEndedWhileWritingLeavesNoMixture) {
                 continue;
             }
             if (!existed) {
-                bool gone = false;  // wine deletes it once the process's handles are closed
+                // Deleted once the process's handles are closed (under wine a moment after it
+                // ends); kept where it was ended once the file was whole.
+                bool gone = false;
                 for (int attempt = 0; attempt < 100 && !(gone = !fs::exists(out)); ++attempt)
                     Sleep(20);
-                EXPECT_TRUE(gone) << "an unfinished new file is deleted";
+                EXPECT_TRUE(gone || slurp(out) == expected) << "an unfinished new file is deleted";
                 continue;
             }
             const std::string left = slurp(out);
@@ -1329,8 +1331,10 @@ TEST_F(Cli, ASignalWhileWritingARegularFileLeavesNoMixture) {
                     continue;
                 }
                 EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+                // Ended once the file was whole, it is kept: the output was done.
                 if (!existed) {
-                    EXPECT_FALSE(fs::exists(out)) << "an unfinished new file is removed";
+                    EXPECT_TRUE(!fs::exists(out) || left == expected)
+                        << "an unfinished new file is removed: " << left.size();
                     continue;
                 }
                 EXPECT_TRUE(expected.starts_with(left))
