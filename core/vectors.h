@@ -28,27 +28,25 @@ inline namespace MORV_FORM {
 #include "core/vector_256.h"
 #endif
 
+// The form's vector, and the operations that make one, as those of its width.
 #if MORV_AVX2
 using Vector = __m256i;
-MORV_ALWAYS_INLINE Vector load_vector(const char *p) { return load_256(p); }
-MORV_ALWAYS_INLINE Vector zero_vector() { return zero_256(); }
-MORV_ALWAYS_INLINE Vector bytes_of(uint8_t b) { return bytes_256(b); }
-MORV_ALWAYS_INLINE Vector cells_of(uint16_t cell) { return cells_256(cell); }
-MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) { return table_256(sixteen); }
-MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
-    return table_of_words_256(low, high);
-}
+#define MORV_VECTOR_OF(operation) operation##_256
 #else
 using Vector = __m128i;
-MORV_ALWAYS_INLINE Vector load_vector(const char *p) { return load_128(p); }
-MORV_ALWAYS_INLINE Vector zero_vector() { return zero_128(); }
-MORV_ALWAYS_INLINE Vector bytes_of(uint8_t b) { return bytes_128(b); }
-MORV_ALWAYS_INLINE Vector cells_of(uint16_t cell) { return cells_128(cell); }
-MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) { return table_128(sixteen); }
-MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
-    return table_of_words_128(low, high);
-}
+#define MORV_VECTOR_OF(operation) operation##_128
 #endif
+MORV_ALWAYS_INLINE Vector load_vector(const char *p) { return MORV_VECTOR_OF(load)(p); }
+MORV_ALWAYS_INLINE Vector zero_vector() { return MORV_VECTOR_OF(zero)(); }
+MORV_ALWAYS_INLINE Vector bytes_of(uint8_t b) { return MORV_VECTOR_OF(bytes)(b); }
+MORV_ALWAYS_INLINE Vector cells_of(uint16_t cell) { return MORV_VECTOR_OF(cells)(cell); }
+MORV_ALWAYS_INLINE Vector table_of(const uint8_t *sixteen) {
+    return MORV_VECTOR_OF(table)(sixteen);
+}
+MORV_ALWAYS_INLINE Vector table_of_words(uint64_t low, uint64_t high) {
+    return MORV_VECTOR_OF(table_of_words)(low, high);
+}
+#undef MORV_VECTOR_OF
 constexpr int64_t vector_bytes = sizeof(Vector);
 
 }  // namespace MORV_FORM

@@ -645,8 +645,8 @@ void colour_graphics(char *cells, int64_t n, uint8_t attribute) {
 
 // A graphics character has its top bit set: a negative byte, whose compare mask moved up by 8
 // bits covers the attribute byte of its cell.
-int64_t colour_graphics_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
-                               [[maybe_unused]] uint8_t attribute) {
+int64_t colour_graphics_vectors([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
+                                [[maybe_unused]] uint8_t attribute) {
 #if MORV_SCREEN_BLOCKS
     const Vector coloured = cells_of(with_attribute(0, attribute));
     const auto colour = [=](Vector v) {
@@ -661,6 +661,33 @@ int64_t colour_graphics_blocks([[maybe_unused]] char *cells, [[maybe_unused]] in
     return 0;
 #endif
 }
+
+#if MORV_AVX512
+// The AVX-512 form 128 bytes a NUL test: each 64-byte vector takes the attribute, merged into
+// the attribute bytes whose cell's character has its top bit set, and is stored whole (a store
+// masked by bytes costs more here than the merge); the rest by the form's 256-bit steps.
+int64_t colour_graphics_blocks(char *cells, int64_t limit, uint8_t attribute) {
+    const __m512i coloured = _mm512_set1_epi8(static_cast<char>(attribute));
+    const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
+    const auto colour = [&](__m512i v) {
+        const __mmask64 graphics = (_mm512_movepi8_mask(v) & characters) << 1;
+        return _mm512_mask_mov_epi8(v, graphics, coloured);
+    };
+    int64_t k = 0;
+    for (; k + 128 <= limit; k += 128) {
+        const __m512i a = _mm512_loadu_si512(cells + k), b = _mm512_loadu_si512(cells + k + 64);
+        const __m512i least = _mm512_min_epu8(a, b);
+        if (_mm512_test_epi8_mask(least, least) != ~__mmask64{0}) break;  // a NUL
+        _mm512_storeu_si512(cells + k, colour(a));
+        _mm512_storeu_si512(cells + k + 64, colour(b));
+    }
+    return k + colour_graphics_vectors(cells + k, limit - k, attribute);
+}
+#else
+int64_t colour_graphics_blocks(char *cells, int64_t limit, uint8_t attribute) {
+    return colour_graphics_vectors(cells, limit, attribute);
+}
+#endif
 
 // ZSCRSAY.
 void say(char *__restrict cells, const char *__restrict text, int64_t n, uint8_t text_attribute) {
