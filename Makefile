@@ -317,13 +317,15 @@ recipe_xhb_win32 = $(if $(filter -DMORV_XHARBOUR=ON%,$(call windows_xharbour,$(X
 # HB_WIN64_PREFIX and HB_WIN32_PREFIX naming a Harbour built with MinGW-w64 for each Windows.
 RELEASE_DIR ?= build-release
 RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=OFF
-# $(call windows_release,TARGET,MINGW ARCHITECTURE,HARBOUR PREFIX,ITS VARIABLE).
+# The xHarbour library is in it too where xhbmk is on PATH and XHB_WIN64_PREFIX or
+# XHB_WIN32_PREFIX names an xHarbour for that Windows, as in the tests' builds.
+# $(call windows_release,TARGET,MINGW ARCHITECTURE,HARBOUR PREFIX,ITS VARIABLE,XHARBOUR PREFIX).
 define windows_release
 	@[ -n "$(3)" ] && command -v hbmk2 >/dev/null || \
 	  { echo "make release-$(1) needs hbmk2 on PATH and $(4) naming a Harbour for that Windows built with MinGW-w64"; \
 	    exit 1; }
 	cmake -S . -B build-$(1) $(if $(wildcard build-$(1)/CMakeCache.txt),,$(call generator,build-$(1)) \
-	  --toolchain $(TOOLCHAINS)/mingw-$(2).cmake $(RELEASE_FLAGS) $(CMAKE_FLAGS)) \
+	  --toolchain $(TOOLCHAINS)/mingw-$(2).cmake $(RELEASE_FLAGS) $(call windows_xharbour,$(5)) $(CMAKE_FLAGS)) \
 	  -DMORV_HARBOUR=ON -DHB_INSTALL_PREFIX=$(3) -DMORV_PROGRAM=ON
 	cmake --build build-$(1) -j $(JOBS)
 	@rm -rf build-$(1)/release && mkdir -p $(RELEASE_DIR)
@@ -336,9 +338,9 @@ endef
 .PHONY: release-windows release-win64 release-win32
 release-windows: release-win64 release-win32
 release-win64: setup-windows
-	$(call windows_release,win64,x86_64,$(HB_WIN64_PREFIX),HB_WIN64_PREFIX)
+	$(call windows_release,win64,x86_64,$(HB_WIN64_PREFIX),HB_WIN64_PREFIX,$(XHB_WIN64_PREFIX))
 release-win32: setup-windows
-	$(call windows_release,win32,i686,$(HB_WIN32_PREFIX),HB_WIN32_PREFIX)
+	$(call windows_release,win32,i686,$(HB_WIN32_PREFIX),HB_WIN32_PREFIX,$(XHB_WIN32_PREFIX))
 
 # The release of each Windows, once its tests have passed, from the build folder they ran in:
 # $(call release_after,TARGET,HARBOUR PREFIX,ITS VARIABLE).
