@@ -426,15 +426,6 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         release_ending_signals();
         return outcome;
     };
-    // Where standard output or error was closed, the file took its number: moved above them, so
-    // that it is never taken for one of them.
-    if (fd <= STDERR_FILENO) {
-        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        const int failure = errno;
-        ::close(fd);
-        fd = moved;
-        if (moved < 0) return finish(failed_with(failure));
-    }
     if (::fstat(fd, &status) != 0) return finish(failed_with(errno));
     if (made) {
         made_device = status.st_dev, made_inode = status.st_ino;
@@ -444,6 +435,15 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         std::free(resolved);
         writing = 1;
         hold_ending_signals(false);
+    }
+    // Where standard output or error was closed, the file took its number: moved above them, so
+    // that it is never taken for one of them.
+    if (fd <= STDERR_FILENO) {
+        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int failure = errno;
+        ::close(fd);
+        fd = moved;
+        if (moved < 0) return finish(failed_with(failure));
     }
     if (!terminal && descriptor_is_terminal(fd)) return finish(refused);
     size_t done = 0;
