@@ -392,7 +392,9 @@ int run(int argc, char **argv) {
                 memory_for(static_cast<size_t>(morv::view::max_picture_columns) *
                            morv::view::max_picture_rows) +
                 " of memory. " + input_file +
-                "A picture for standard output is not written to a terminal unless -f/--force.\n" +
+                "The picture is not written to a terminal (-, /dev/tty) unless -f/--force. OUT.png\n"
+                "is written as > writes it: a file made and not finished is removed, an old one\n"
+                "left cut.\n" +
                 exit_status);
 
     CLI::App *colours = app.add_subcommand(
