@@ -149,8 +149,8 @@ int64_t substitute_blocks_grouped(char *cells, int64_t limit, const Substitution
 }
 #endif
 
-#if MORV_SSSE3 && !MORV_AVX512
-// The SSSE3 and AVX2 forms look each packed attribute's pair up by four bits made of it, in one
+#if MORV_SSSE3
+// The SSSE3, AVX2 and AVX-512 forms look each packed attribute's pair up by four bits made of it, in one
 // or two tables of 16 slots: the byte the slot's pair matches, and its flip. The four bits are
 // (byte >> shift) & 15, or, in a table of its own, (byte ^ byte >> shift) & 15, which mixes the
 // background's bits into the foreground's; a shift of at most 4 keeps them inside the byte, as
@@ -263,6 +263,12 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
     return true;
 }
 
+// How a kernel makes its slots: from the bytes as they are (every table's shift 0), shifted, or
+// shifted and mixed (one table).
+enum class Slots { unshifted, shifted, mixed };
+#endif
+
+#if MORV_SSSE3 && !MORV_AVX512
 struct VectorNibbleTable {
     Vector byte, flip;
     int shift;
@@ -271,9 +277,6 @@ VectorNibbleTable vector_table(const NibbleTable &t) {
     return {table_of_words(t.byte[0], t.byte[1]), table_of_words(t.flip[0], t.flip[1]),
             t.kind.shift};
 }
-// How a kernel makes its slots: from the bytes as they are (every table's shift 0), shifted, or
-// shifted and mixed (one table).
-enum class Slots { unshifted, shifted, mixed };
 // The flip of each packed attribute that its slot's pair matches, 0 elsewhere. Shift is the
 // tables' shift where it is known when compiled (one table), -1 where it is not.
 template <Slots How, int Shift>
@@ -320,7 +323,83 @@ int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables 
 #endif
 
 #if MORV_AVX512
-// The AVX-512 form builds every attribute's flip, a table of 256 bytes, and looks up 64 bytes at
+// The AVX-512 form's nibble tables: each attribute byte looked up where it stands, in its cell,
+// with no packing; 16-bit shifts move the attribute's bits within its byte as they do in a packed
+// one (a shift of at most 4). A table of 16 slots in each 128-bit lane, one NUL test a 128 bytes.
+struct WideNibbleTable {
+    __m512i byte, flip;
+};
+template <Slots How, int Shift>
+MORV_ALWAYS_INLINE __m512i wide_nibble_flip(const WideNibbleTable &t, __m512i v, __m512i low_bits,
+                                            __m128i shift) {
+    __m512i bits = v;
+    if constexpr (How != Slots::unshifted && Shift >= 0) bits = _mm512_srli_epi16(v, Shift);
+    if constexpr (How != Slots::unshifted && Shift < 0) bits = _mm512_srl_epi16(v, shift);
+    if constexpr (How == Slots::mixed) bits = _mm512_xor_si512(bits, v);
+    const __m512i slot = _mm512_and_si512(bits, low_bits);
+    const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
+    const __mmask64 match =
+        _mm512_cmpeq_epi8_mask(v, _mm512_shuffle_epi8(t.byte, slot)) & attributes;
+    return _mm512_maskz_shuffle_epi8(match, t.flip, slot);
+}
+template <size_t Count, Slots How, int Shift>
+int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
+    WideNibbleTable t[Count];
+    for (size_t i = 0; i < Count; ++i) {
+        // The table's 16 slots in each of the four lanes.
+        const NibbleTable &nt = tables.table[i];
+        const uint64_t bytes[8] = {nt.byte[0], nt.byte[1], nt.byte[0], nt.byte[1],
+                                   nt.byte[0], nt.byte[1], nt.byte[0], nt.byte[1]};
+        const uint64_t flips[8] = {nt.flip[0], nt.flip[1], nt.flip[0], nt.flip[1],
+                                   nt.flip[0], nt.flip[1], nt.flip[0], nt.flip[1]};
+        t[i] = {_mm512_loadu_si512(bytes), _mm512_loadu_si512(flips)};
+    }
+    // Two tables share one shift, given in a register: the kernel is chosen with every shift 0
+    // or every table's the same.
+    const __m128i shift = _mm_cvtsi32_si128(tables.table[0].kind.shift);
+    const __m512i low_bits = _mm512_set1_epi8(0x0F);
+    const auto substituted = [&](__m512i v) {
+        __m512i flip = wide_nibble_flip<How, Shift>(t[0], v, low_bits, shift);
+        if constexpr (Count == 2) {
+            const __m512i second = wide_nibble_flip<How, Shift>(t[1], v, low_bits, shift);
+            flip = _mm512_or_si512(flip, second);
+        }
+        return _mm512_xor_si512(v, flip);
+    };
+    int64_t k = 0;
+    for (; k + 128 <= limit; k += 128) {
+        const __m512i a = _mm512_loadu_si512(cells + k), b = _mm512_loadu_si512(cells + k + 64);
+        const __m512i least = _mm512_min_epu8(a, b);
+        if (_mm512_test_epi8_mask(least, least) != ~__mmask64{0}) break;  // a NUL
+        _mm512_storeu_si512(cells + k, substituted(a));
+        _mm512_storeu_si512(cells + k + 64, substituted(b));
+    }
+    return k;
+}
+// One table's kernel by its kind, the shift an immediate; two tables' where they share a shift,
+// in a register; null where the two tables' shifts differ.
+using WideNibbleForm = int64_t (*)(char *, int64_t, const NibbleTables &);
+WideNibbleForm wide_nibble_form(const NibbleTables &tables) {
+    static constexpr WideNibbleForm plain[5] = {substitute_wide_nibbles<1, Slots::unshifted, 0>,
+                                                substitute_wide_nibbles<1, Slots::shifted, 1>,
+                                                substitute_wide_nibbles<1, Slots::shifted, 2>,
+                                                substitute_wide_nibbles<1, Slots::shifted, 3>,
+                                                substitute_wide_nibbles<1, Slots::shifted, 4>};
+    static constexpr WideNibbleForm mixed[5] = {
+        nullptr, substitute_wide_nibbles<1, Slots::mixed, 1>,
+        substitute_wide_nibbles<1, Slots::mixed, 2>, substitute_wide_nibbles<1, Slots::mixed, 3>,
+        substitute_wide_nibbles<1, Slots::mixed, 4>};
+    const SlotKind first = tables.table[0].kind;
+    if (tables.count == 1) return (first.mixed ? mixed : plain)[first.shift];
+    const SlotKind second = tables.table[1].kind;
+    if (first.shift == 0 && second.shift == 0)
+        return substitute_wide_nibbles<2, Slots::unshifted, 0>;
+    if (first.shift == second.shift) return substitute_wide_nibbles<2, Slots::shifted, -1>;
+    return nullptr;
+}
+
+// Where the nibble tables do not part the pairs, the AVX-512 form builds every attribute's flip,
+// a table of 256 bytes, and looks up 64 bytes at
 // a time in its two halves (VBMI's two-table permute, by the low 7 bits), the top bit choosing
 // the half; the flips go into the attribute bytes only.
 int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
@@ -351,6 +430,14 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
                           [[maybe_unused]] const Substitutions &subs,
                           [[maybe_unused]] size_t kept) {
 #if MORV_AVX512
+    NibbleTables tables;
+    if (nibble_tables(subs, kept, &tables))
+        if (const WideNibbleForm form = wide_nibble_form(tables)) {
+            const int64_t done = form(cells, limit, tables);
+            // A last 64 bytes without a NUL, if any, by the permutes.
+            if (limit - done < 64) return done;
+            return done + substitute_table(cells + done, limit - done, subs, kept);
+        }
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
     NibbleTables tables;
