@@ -14,13 +14,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
-
-#include <csignal>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #if defined(_WIN32)
@@ -94,32 +93,41 @@ int names_descriptor(const std::string &path) {
 // The C library's words for the Windows errors an output meets, as POSIX says them.
 std::string windows_cause(DWORD error, const std::string &path = "") {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_PATHNAME: return cause(ENOENT);
-    case ERROR_ACCESS_DENIED: {
-        const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES
-                                              : GetFileAttributesA(path.c_str());
-        return cause(attributes != INVALID_FILE_ATTRIBUTES &&
-                             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                         ? EISDIR
-                         : EACCES);
-    }
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return cause(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return cause(ENOSPC);
-    case ERROR_INVALID_HANDLE: return cause(EBADF);
-    case ERROR_WRITE_PROTECT: return cause(EROFS);
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return cause(ENOMEM);
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA: return cause(EPIPE);
-    case ERROR_FILENAME_EXCED_RANGE: return cause(ENAMETOOLONG);
-    default: return cause(EIO) + " (Windows error " + std::to_string(error) + ")";
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_PATHNAME:
+            return cause(ENOENT);
+        case ERROR_ACCESS_DENIED: {
+            const DWORD attributes =
+                path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
+            return cause(attributes != INVALID_FILE_ATTRIBUTES &&
+                                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                             ? EISDIR
+                             : EACCES);
+        }
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return cause(EACCES);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return cause(ENOSPC);
+        case ERROR_INVALID_HANDLE:
+            return cause(EBADF);
+        case ERROR_WRITE_PROTECT:
+            return cause(EROFS);
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return cause(ENOMEM);
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            return cause(EPIPE);
+        case ERROR_FILENAME_EXCED_RANGE:
+            return cause(ENAMETOOLONG);
+        default:
+            return cause(EIO) + " (Windows error " + std::to_string(error) + ")";
     }
 }
 
@@ -134,7 +142,8 @@ bool descriptor_is_terminal(int fd) { return is_console(descriptor_handle(fd)); 
 
 // Which file a handle is: its volume and its index there, as a file system numbers it.
 std::optional<BY_HANDLE_FILE_INFORMATION> identity(HANDLE handle) {
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || GetFileType(handle) != FILE_TYPE_DISK)
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
+        GetFileType(handle) != FILE_TYPE_DISK)
         return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(handle, &info)) return info;
@@ -205,7 +214,8 @@ bool delete_on_close(HANDLE handle, bool gone) {
 // Windows: the path opened as given (with the program's UTF-8 code page), so that NUL, CON and
 // the other device names reach their devices.
 Outcome write_path(const std::string &path, std::string_view bytes, bool terminal) {
-    if (const int fd = names_descriptor(path); fd >= 0) return write_descriptor(fd, bytes, terminal);
+    if (const int fd = names_descriptor(path); fd >= 0)
+        return write_descriptor(fd, bytes, terminal);
     constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool made = false;
@@ -406,7 +416,8 @@ int open_output(const std::string &path, bool &made) {
 Outcome write_path(const std::string &path, std::string_view bytes, bool terminal) {
     // /dev/stdout and its kind are the descriptors the program was given, whatever they lead
     // to (a pipe, a socket, a deleted file, a file opened to append), as a shell takes them.
-    if (const int fd = names_descriptor(path); fd >= 0) return write_descriptor(fd, bytes, terminal);
+    if (const int fd = names_descriptor(path); fd >= 0)
+        return write_descriptor(fd, bytes, terminal);
     catch_ending_signals();
     bool made = false;
     int fd = open_output(path, made);
@@ -418,8 +429,7 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
     struct stat status {};
     const auto finish = [&](Outcome outcome) {
         // A made file that is not whole is removed by the name that leads to it.
-        if (made && outcome.written != Written::done && still_made(made_name))
-            ::unlink(made_name);
+        if (made && outcome.written != Written::done && still_made(made_name)) ::unlink(made_name);
         // No retry after EINTR: the descriptor is gone whatever close() says.
         if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && outcome.written == Written::done)
             outcome = failed_with(errno);
@@ -431,7 +441,8 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         made_device = status.st_dev, made_inode = status.st_ino;
         // Through a link, the made file's own name: realpath() finds it now that it is there.
         char *resolved = ::realpath(path.c_str(), nullptr);
-        std::snprintf(made_name, sizeof made_name, "%s", resolved != nullptr ? resolved : path.c_str());
+        std::snprintf(made_name, sizeof made_name, "%s",
+                      resolved != nullptr ? resolved : path.c_str());
         std::free(resolved);
         writing = 1;
         hold_ending_signals(false);
@@ -528,8 +539,8 @@ std::optional<std::string> read_file(const std::string &path, std::string &error
 
 Written write_file(const std::string &path, std::string_view bytes, std::string &error,
                    bool terminal) {
-    const Outcome outcome = path == "-" ? write_descriptor(1, bytes, terminal)
-                                        : write_path(path, bytes, terminal);
+    const Outcome outcome =
+        path == "-" ? write_descriptor(1, bytes, terminal) : write_path(path, bytes, terminal);
     const std::string name = path == "-" ? "standard output" : path;
     if (outcome.written == Written::failed) error = "cannot write " + name + ": " + outcome.message;
     if (outcome.written == Written::refused) error = name + " is a terminal";
@@ -545,8 +556,9 @@ bool leads_to_terminal(const std::string &path) {
     if (attributes != INVALID_FILE_ATTRIBUTES || path.size() < 2 ||
         ((path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/')))
         return false;
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool console = is_console(handle);
     CloseHandle(handle);

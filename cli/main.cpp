@@ -90,8 +90,8 @@ std::optional<std::string> from_wide_cells(std::string_view wide) {
     std::string image;
     image.reserve(wide.size() / 2);
     for (size_t at = 0; at < wide.size(); at += 4) {
-        const unsigned character =
-            static_cast<uint8_t>(wide[at]) | static_cast<unsigned>(static_cast<uint8_t>(wide[at + 1])) << 8;
+        const unsigned character = static_cast<uint8_t>(wide[at]) |
+                                   static_cast<unsigned>(static_cast<uint8_t>(wide[at + 1])) << 8;
         char code = '?';
         if (character < 0x100) {
             code = static_cast<char>(character);
@@ -167,9 +167,12 @@ int write_output(const std::string &out, std::string_view bytes, bool force,
                  const std::string &command) {
     std::string error;
     switch (write_file(out, bytes, error, force)) {
-    case morv::cli::Written::done: return 0;
-    case morv::cli::Written::refused: return usage(binary_refused, command);
-    case morv::cli::Written::failed: break;
+        case morv::cli::Written::done:
+            return 0;
+        case morv::cli::Written::refused:
+            return usage(binary_refused, command);
+        case morv::cli::Written::failed:
+            break;
     }
     return complain(error, failed);
 }
@@ -218,9 +221,8 @@ std::string scrolled_away(const std::string &name, int columns, int rows,
     if (!tall && !wide) return "";
     return name + " has " + std::to_string(columns) + " × " + std::to_string(rows) +
            " cells, more than this terminal's " + std::to_string(size.columns) + " × " +
-           std::to_string(size.rows) + ": " +
-           (tall ? "its top rows scrolled out of view" : "") + (tall && wide ? " and " : "") +
-           (wide ? "its lines wrapped" : "") + "; " + whole;
+           std::to_string(size.rows) + ": " + (tall ? "its top rows scrolled out of view" : "") +
+           (tall && wide ? " and " : "") + (wide ? "its lines wrapped" : "") + "; " + whole;
 }
 
 // Prints `rows` of a screen of `columns` × `rows_count` cells, then says what a smaller terminal
@@ -240,9 +242,9 @@ int print_screen(const std::string &rows, const std::string &name, int columns, 
 // a key), they are printed, with a word where a terminal lost some.
 int paint_showcase(const std::string &rows) {
     constexpr int width = morv::cli::showcase_width, height = morv::cli::showcase_rows;
-    const std::string whole =
-        "a terminal of " + std::to_string(width) + " × " + std::to_string(height) +
-        " or more holds it whole, and morv demo | less -R shows all of it";
+    const std::string whole = "a terminal of " + std::to_string(width) + " × " +
+                              std::to_string(height) +
+                              " or more holds it whole, and morv demo | less -R shows all of it";
     const morv::cli::TerminalSize size = morv::cli::terminal_size();
     if (!morv::cli::can_hold_screen() || size.columns < width || size.rows <= 0)
         return print_screen(rows, "the showcase", width, height, whole);
@@ -342,12 +344,14 @@ int run(int argc, char **argv) {
         "demo", "Paint the showcase: a screen composed by the library's routines");
     demo->add_flag("--legend", legend,
                    "Print the screen as lines with a legend below: which routine made what");
-    CLI::Option *png_option = demo->add_option("--png", png_path,
-                     "Draw it into a PNG picture instead (- for standard output)")
-        ->type_name("FILE");
-    CLI::Option *save_option = demo->add_option("--save", save_path,
-                     "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
-        ->type_name("FILE");
+    CLI::Option *png_option =
+        demo->add_option("--png", png_path,
+                         "Draw it into a PNG picture instead (- for standard output)")
+            ->type_name("FILE");
+    CLI::Option *save_option =
+        demo->add_option("--save", save_path,
+                         "Write its screen image instead (2 bytes a cell, as SaveScreen gives)")
+            ->type_name("FILE");
     demo->add_flag("-f,--force", force, force_help);
     demo->footer(
         "At a terminal of 80 × 25 cells or more the screen is held on the terminal's alternate\n"
@@ -376,26 +380,27 @@ int run(int argc, char **argv) {
     CLI::App *png = app.add_subcommand("png", "Draw a saved screen image as a PNG picture");
     png->add_option("FILE", file, file_help)->required();
     png->add_option("--width", width_text, width_help)->type_name("N");
-    CLI::Option *out_option = png->add_option("-o,--output", out_path, "The PNG file to write; - for standard output")
-        ->required()
-        ->type_name("OUT.png");
+    CLI::Option *out_option =
+        png->add_option("-o,--output", out_path, "The PNG file to write; - for standard output")
+            ->required()
+            ->type_name("OUT.png");
     png->add_flag("--bright-background", bright, bright_help);
     png->add_option("--cells", cell_bytes, cells_help)
         ->check(CLI::IsMember({2, 4}))
         ->type_name("BYTES");
     png->add_flag("-f,--force", force, force_help);
-    png->footer("Draws " + std::to_string(morv::view::cell_width) + " × " +
-                std::to_string(morv::view::cell_height) + " pixels a cell, at most " +
-                std::to_string(morv::view::max_picture_columns) + " cells a row and " +
-                std::to_string(morv::view::max_picture_rows) +
-                " rows;\nthe largest picture needs " +
-                memory_for(static_cast<size_t>(morv::view::max_picture_columns) *
-                           morv::view::max_picture_rows) +
-                " of memory. " + input_file +
-                "The picture is not written to a terminal (-, /dev/tty) unless -f/--force. OUT.png\n"
-                "is written as > writes it: a file made and not finished is removed, an old one\n"
-                "left cut.\n" +
-                exit_status);
+    png->footer(
+        "Draws " + std::to_string(morv::view::cell_width) + " × " +
+        std::to_string(morv::view::cell_height) + " pixels a cell, at most " +
+        std::to_string(morv::view::max_picture_columns) + " cells a row and " +
+        std::to_string(morv::view::max_picture_rows) + " rows;\nthe largest picture needs " +
+        memory_for(static_cast<size_t>(morv::view::max_picture_columns) *
+                   morv::view::max_picture_rows) +
+        " of memory. " + input_file +
+        "The picture is not written to a terminal (-, /dev/tty) unless -f/--force. OUT.png\n"
+        "is written as > writes it: a file made and not finished is removed, an old one\n"
+        "left cut.\n" +
+        exit_status);
 
     CLI::App *colours = app.add_subcommand(
         "colours", "Decode a colour code into every colour string and attribute");
@@ -478,9 +483,9 @@ int run(int argc, char **argv) {
     const morv::view::Bit7 bit7 =
         bright ? morv::view::Bit7::bright_background : morv::view::Bit7::blink;
     // An empty name is a mistake, never a request for no output.
-    for (const auto &[option, path] : {std::pair{png_option, &png_path},
-                                       std::pair{save_option, &save_path},
-                                       std::pair{out_option, &out_path}})
+    for (const auto &[option, path] :
+         {std::pair{png_option, &png_path}, std::pair{save_option, &save_path},
+          std::pair{out_option, &out_path}})
         if (option->count() > 0 && path->empty())
             return usage(option->get_name() + ": the file name is empty", chosen->get_name());
 

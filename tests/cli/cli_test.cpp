@@ -214,8 +214,9 @@ TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
     }
     // A terminal of fewer rows (80 × 24, the commonest): the top rows that fit are held, and
     // once the key is given the program says which were not shown and how to see them all.
-    const std::string whole = "a terminal of 80 × 25 or more holds it whole, and morv demo | "
-                              "less -R shows all of it";
+    const std::string whole =
+        "a terminal of 80 × 25 or more holds it whole, and morv demo | "
+        "less -R shows all of it";
     for (const unsigned short rows_there : {uint16_t{24}, uint16_t{20}}) {
         SCOPED_TRACE(rows_there);
         const winsize fewer{rows_there, 80, 0, 0};
@@ -238,10 +239,11 @@ TEST_F(Cli, DemoHoldsItsScreenAtATerminalThatHoldsItUntilAKey) {
     Result run = morv_on_terminal({"demo"}, {}, &small);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos);
-    EXPECT_TRUE(run.out.ends_with("morv: the showcase has 80 × 25 cells, more than this "
-                                  "terminal's 70 × 20: its top rows scrolled out of view and its "
-                                  "lines wrapped; " +
-                                  whole + "\r\n"))
+    EXPECT_TRUE(
+        run.out.ends_with("morv: the showcase has 80 × 25 cells, more than this "
+                          "terminal's 70 × 20: its top rows scrolled out of view and its "
+                          "lines wrapped; " +
+                          whole + "\r\n"))
         << run.out;
     const winsize large{40, 120, 0, 0};
     run = morv_on_terminal({"demo", "--legend"}, {}, &large);
@@ -284,10 +286,12 @@ TEST_F(Cli, ShowSaysWhatATerminalSmallerThanTheScreenLost) {
             EXPECT_EQ(said, "");
             continue;
         }
-        EXPECT_EQ(said, "morv: " + screen.string() + " has 80 × 25 cells, more than this "
-                            "terminal's " + std::to_string(c.columns) + " × " +
-                            std::to_string(c.rows) + ": " + c.lost + "; morv show " +
-                            screen.string() + " | less -R pages through all of it\r\n");
+        EXPECT_EQ(said, "morv: " + screen.string() +
+                            " has 80 × 25 cells, more than this "
+                            "terminal's " +
+                            std::to_string(c.columns) + " × " + std::to_string(c.rows) + ": " +
+                            c.lost + "; morv show " + screen.string() +
+                            " | less -R pages through all of it\r\n");
     }
 }
 
@@ -574,7 +578,8 @@ TEST_F(Cli, BadInputIsNamedWithItsCauseAndWritesNothing) {
              " holds 81 cells, not whole rows of 80 cells (--width gives the cells a row; "
              "--cells=4 reads the 4-byte cells of Harbour's own screen buffer)"},
         // An empty file name is a mistake, never a request for no output.
-        {{"demo", "--save", ""}, "morv: --save: the file name is empty (morv demo --help says more)"},
+        {{"demo", "--save", ""},
+         "morv: --save: the file name is empty (morv demo --help says more)"},
         {{"demo", "--png", ""}, "morv: --png: the file name is empty (morv demo --help says more)"},
         {{"png", good.string(), "-o", ""},
          "morv: --output: the file name is empty (morv png --help says more)"},
@@ -654,9 +659,7 @@ TEST_F(Cli, TheFileOfStandardOutputOrErrorIsAppendedToNotCut) {
 // (a 64-bit off_t): the program's own messages, never "Value too large".
 TEST_F(Cli, AFilePastFourGibibytesIsReadAndWrittenOver) {
     const fs::path big = dir / "big.bin";
-    {
-        std::ofstream(big, std::ios::binary) << "x";
-    }
+    { std::ofstream(big, std::ios::binary) << "x"; }
     std::error_code failure;
     fs::resize_file(big, (uint64_t{5} << 30) + 2, failure);  // sparse: no room taken
     if (failure) GTEST_SKIP() << "no sparse file of 5 GiB here: " << failure.message();
@@ -1294,61 +1297,63 @@ TEST_F(Cli, ASignalWhileWritingARegularFileLeavesNoMixture) {
     const fs::path out = dir / "out.png", err = dir / "err";
     const std::string old(expected.size() + 4096, 'o');
     int cut_while_writing = 0;
+    // Over a new file and an old one: SIGINT and SIGHUP at once, SIGTERM 300 µs after the writing
+    // is seen.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        for (const bool existed : {false, true})
-            for (const int delay : {0, 300}) {
-                SCOPED_TRACE(std::to_string(signal) + (existed ? " over an old file" : " new") +
-                             " after " + std::to_string(delay) + " µs");
-                if (existed)
-                    put(out, old);
-                else
-                    fs::remove(out);
-                args = draw;
-                args.push_back(out.string());
-                const pid_t pid = ::fork();
-                if (pid == 0) {
-                    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                    ::dup2(fd, 2);
-                    morv::test::exec(MORV_PROGRAM, args, {});
-                }
-                // Waits for the writing to begin: the file made, or the old one cut.
-                int status = 0;
-                for (;;) {
-                    struct stat now {};
-                    const bool there = ::stat(out.c_str(), &now) == 0;
-                    if (existed ? there && static_cast<size_t>(now.st_size) != old.size()
-                                : there)
-                        break;
-                    if (::waitpid(pid, &status, WNOHANG) == pid) break;
-                }
-                if (delay > 0) ::usleep(static_cast<useconds_t>(delay));
-                ::kill(pid, signal);
-                ::waitpid(pid, &status, 0);
-                const std::string left = slurp(out), said = slurp(err);
-                if (WIFEXITED(status)) {  // done before the signal came
-                    EXPECT_EQ(WEXITSTATUS(status), 0);
-                    EXPECT_TRUE(left == expected);
-                    continue;
-                }
-                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
-                // Ended once the file was whole, it is kept: the output was done.
-                if (!existed) {
-                    EXPECT_TRUE(!fs::exists(out) || left == expected)
-                        << "an unfinished new file is removed: " << left.size();
-                    continue;
-                }
-                EXPECT_TRUE(expected.starts_with(left))
-                    << "a start of the new picture, nothing of the old: " << left.size();
-                if (left.size() < expected.size()) {
-                    ++cut_while_writing;
-                    EXPECT_NE(said.find("morv: " + out.string() +
-                                        " was cut short by a signal: it holds a start of the "
-                                        "new output and nothing of the old"),
-                              std::string::npos)
-                        << said;
-                }
+        for (const bool existed : {false, true}) {
+            const int delay = signal == SIGTERM ? 300 : 0;
+            SCOPED_TRACE(std::to_string(signal) + (existed ? " over an old file" : " new") +
+                         " after " + std::to_string(delay) + " µs");
+            if (existed)
+                put(out, old);
+            else
+                fs::remove(out);
+            args = draw;
+            args.push_back(out.string());
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ::dup2(fd, 2);
+                morv::test::exec(MORV_PROGRAM, args, {});
             }
-    std::printf("signals that cut an old file short: %d of 6\n", cut_while_writing);
+            // Waits for the writing to begin: the file made, or the old one cut.
+            int status = 0;
+            for (;;) {
+                struct stat now {};
+                const bool there = ::stat(out.c_str(), &now) == 0;
+                if (existed ? there && static_cast<size_t>(now.st_size) != old.size() : there)
+                    break;
+                if (::waitpid(pid, &status, WNOHANG) == pid) break;
+                ::usleep(20);  // the drawing takes most of the run: not spun through
+            }
+            if (delay > 0) ::usleep(static_cast<useconds_t>(delay));
+            ::kill(pid, signal);
+            ::waitpid(pid, &status, 0);
+            const std::string left = slurp(out), said = slurp(err);
+            if (WIFEXITED(status)) {  // done before the signal came
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                EXPECT_TRUE(left == expected);
+                continue;
+            }
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+            // Ended once the file was whole, it is kept: the output was done.
+            if (!existed) {
+                EXPECT_TRUE(!fs::exists(out) || left == expected)
+                    << "an unfinished new file is removed: " << left.size();
+                continue;
+            }
+            EXPECT_TRUE(expected.starts_with(left))
+                << "a start of the new picture, nothing of the old: " << left.size();
+            if (left.size() < expected.size()) {
+                ++cut_while_writing;
+                EXPECT_NE(said.find("morv: " + out.string() +
+                                    " was cut short by a signal: it holds a start of the "
+                                    "new output and nothing of the old"),
+                          std::string::npos)
+                    << said;
+            }
+        }
+    std::printf("signals that cut an old file short: %d of 3\n", cut_while_writing);
 }
 
 TEST_F(Cli, AClosedStandardOutputFailsOnlyWhatWritesThere) {

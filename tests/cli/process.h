@@ -140,7 +140,8 @@ inline HANDLE start(const Process &p) {
                                    : OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     };
-    const HANDLE in = open(p.in, false), out = open(p.out, true, p.append), err = open(p.err, true, p.err_append);
+    const HANDLE in = open(p.in, false), out = open(p.out, true, p.append),
+                 err = open(p.err, true, p.err_append);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -207,8 +208,8 @@ inline int run(const Process &p) {
         const int in_fd = ::open(p.in.c_str(), O_RDONLY);
         const int out_fd =
             ::open(p.out.c_str(), O_WRONLY | O_CREAT | (p.append ? O_APPEND : O_TRUNC), 0600);
-        const int err_fd = ::open(p.err.c_str(),
-                                  O_WRONLY | O_CREAT | (p.err_append ? O_APPEND : O_TRUNC), 0600);
+        const int err_fd =
+            ::open(p.err.c_str(), O_WRONLY | O_CREAT | (p.err_append ? O_APPEND : O_TRUNC), 0600);
         ::dup2(in_fd, 0), ::dup2(out_fd, 1), ::dup2(err_fd, 2);
         ::close(in_fd), ::close(out_fd), ::close(err_fd);
         if (p.output_closed) ::close(1);
