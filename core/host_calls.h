@@ -20,15 +20,44 @@ extern constinit thread_local const morv_host *current;
 
 }  // namespace morv::host
 
-inline int morv_param_count() { return morv::host::current->param_count(); }
-inline int morv_param_type(int n) { return morv::host::current->param_type(n); }
-inline char *morv_param_string(int n) { return morv::host::current->param_string(n); }
-inline size_t morv_param_length(int n) { return morv::host::current->param_length(n); }
-inline int16_t morv_param_int(int n) { return morv::host::current->param_int(n); }
-inline int morv_param_logical(int n) { return morv::host::current->param_logical(n); }
-inline void morv_return_nil() { morv::host::current->return_nil(); }
-inline void morv_return_int(int16_t v) { morv::host::current->return_int(v); }
-inline void morv_return_string(const char *p) { morv::host::current->return_string(p); }
-inline void morv_return_logical(int v) { morv::host::current->return_logical(v); }
+// An operation that the host's table leaves NULL is the default's (<morv/host.h>): no arguments,
+// the result dropped. The test costs a predicted branch; registration checks nothing, so that a
+// host's call pays nothing more for it.
+inline int morv_param_count() {
+    const auto op = morv::host::current->param_count;
+    return op != nullptr ? op() : 0;
+}
+inline int morv_param_type(int n) {
+    const auto op = morv::host::current->param_type;
+    return op != nullptr ? op(n) : MORV_NIL;
+}
+inline char *morv_param_string(int n) {
+    const auto op = morv::host::current->param_string;
+    return op != nullptr ? op(n) : nullptr;
+}
+inline size_t morv_param_length(int n) {
+    const auto op = morv::host::current->param_length;
+    return op != nullptr ? op(n) : 0;
+}
+inline int16_t morv_param_int(int n) {
+    const auto op = morv::host::current->param_int;
+    return op != nullptr ? op(n) : int16_t{0};
+}
+inline int morv_param_logical(int n) {
+    const auto op = morv::host::current->param_logical;
+    return op != nullptr ? op(n) : 0;
+}
+inline void morv_return_nil() {
+    if (const auto op = morv::host::current->return_nil) op();
+}
+inline void morv_return_int(int16_t v) {
+    if (const auto op = morv::host::current->return_int) op(v);
+}
+inline void morv_return_string(const char *p) {
+    if (const auto op = morv::host::current->return_string) op(p);
+}
+inline void morv_return_logical(int v) {
+    if (const auto op = morv::host::current->return_logical) op(v);
+}
 
 #endif

@@ -22,7 +22,9 @@ public:
     Text() = default;
 
     // Argument n when it is a character or memo value; otherwise an empty text, so that a
-    // missing string or one of another type reads as missing.
+    // missing string or one of another type reads as missing. So does a character value that
+    // the host hands over without storage (NULL), whatever length it gives: an empty text,
+    // which every routine reads as it reads the empty string.
     static Text argument(int n) {
         Text t;
         if ((morv_param_type(n) & MORV_CHARACTER) != 0 && morv_param_string(n) != nullptr) {

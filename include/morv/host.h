@@ -31,7 +31,9 @@ enum {
     MORV_ARRAY = 512
 };
 
-/* The operations of a host, each about the call under way. Every one must be set. */
+/* The operations of a host, each about the call under way. An operation that a table leaves
+ * NULL is the default's, that of a thread without a host: no arguments (a count of 0, NIL, no
+ * string, 0 and .F. for every position) and the result dropped. */
 typedef struct morv_host {
     /* The number of arguments passed. */
     int (*param_count)(void);

@@ -38,13 +38,15 @@ MORV_API const morv_routine *morv_routines(size_t *count);
 #undef MORV_ROUTINE
 
 /* Makes h the host of the routines that the calling thread runs, and returns the host it had
- * (NULL for none). A host registers itself around each call and restores the one before, so
- * that hosts may share a process, a thread, or even nest; a thread without a host gives the
- * routines no arguments and drops their results. */
+ * (NULL for none), as it was registered. A host registers itself around each call and restores
+ * the one before, so that hosts may share a process, a thread, or even nest; a thread without a
+ * host gives the routines no arguments and drops their results, and an operation that h leaves
+ * NULL does the same (<morv/host.h>). */
 MORV_API const morv_host *morv_set_host(const morv_host *h);
 
 /* The calling thread's host, never NULL: for a routine of a caller's own, which reaches its
- * arguments through it as the library's routines do. */
+ * arguments through it as the library's routines do. It is the table as registered, so an
+ * operation that the table leaves NULL is NULL here too. */
 MORV_API const morv_host *morv_current_host(void);
 
 /* The forms of the routines' kernels that this build holds, each compiled for one instruction set,

@@ -139,8 +139,8 @@ TEST(Strings, HaveTheirLengthWithNulsInsideAndANulBehind) {
 }
 
 void overwrite_first() {
-    morv_param_string(1)[0] = 'X';
-    morv_param_string(2)[0] = 'Y';
+    if (char *first = morv_param_string(1)) first[0] = 'X';
+    if (char *second = morv_param_string(2)) second[0] = 'Y';
 }
 
 TEST(Strings, ByValueIsACopyAndByReferenceIsTheVariable) {
