@@ -59,7 +59,7 @@ morv_run("building the C++ consumer" ${CXX} -std=c++20 ${CXXFLAGS} -o ${OUT}/con
 pkg_config(cflags --cflags morv-routines)
 pkg_config(libs --libs morv-routines)
 morv_run("compiling the C host" ${CC} ${CFLAGS} -c -o ${OUT}/own_host.o
-         ${here}/../host/own_host_test.c ${cflags})
+         ${here}/../core/own_host_test.c ${cflags})
 morv_run("linking the C host" ${CXX} ${CXXFLAGS} -o ${OUT}/own_host${SUFFIX} ${OUT}/own_host.o ${libs}
          ${LDFLAGS} -lm)
 
@@ -109,7 +109,7 @@ file(COPY_FILE ${README_EXAMPLES}/readme_runtime.cpp ${dir}/app.cpp)
 if(WITH_VIEW)
   file(COPY_FILE ${README_EXAMPLES}/readme_view.cpp ${dir}/show.cpp)
 endif()
-file(COPY_FILE ${here}/../host/own_host_test.c ${dir}/host.c)
+file(COPY_FILE ${here}/../core/own_host_test.c ${dir}/host.c)
 foreach(name recipe shared_recipe)
   string(REGEX REPLACE "^```sh\n" "" ${name} "${${name}}")
   string(REGEX REPLACE "```$" "" ${name} "${${name}}")
