@@ -29,64 +29,22 @@ Value Value::logical(bool truth) {
     return v;
 }
 
-Value::Value(Type type, std::string_view text) : type_(type) {
-    if (!is_text()) return;
-    char *bytes = short_;
-    if (text.size() > short_capacity) bytes = heap_ = new char[text.size() + 1];
-    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
-    bytes[text.size()] = '\0';
-    size_ = text.size();
+namespace {
+
+// Whether the value keeps its text inside itself, where a stray read past it stays unseen.
+bool inside(const Value &value) {
+    const auto self = reinterpret_cast<uintptr_t>(&value);
+    const auto text = reinterpret_cast<uintptr_t>(value.text().data());
+    return text >= self && text < self + sizeof value;
 }
 
-Value::Value(const Value &other)
-    : type_(other.type_), truth_(other.truth_), size_(other.size_), number_(other.number_) {
-    if (is_text()) {  // a copy's text is always in exact storage, wherever the original keeps it
-        heap_ = new char[size_ + 1];
-        std::memcpy(heap_, other.bytes(), size_ + 1);
-    }
-}
+}  // namespace
 
-Value::Value(Value &&other) noexcept
-    : type_(other.type_),
-      truth_(other.truth_),
-      size_(other.size_),
-      number_(other.number_),
-      heap_(other.heap_) {
-    if (heap_ == nullptr && is_text()) std::memcpy(short_, other.short_, size_ + 1);
-    other.heap_ = nullptr;
-    other.type_ = Type::nil;
-    other.size_ = 0;
-}
-
-Value &Value::operator=(const Value &other) {
-    if (this != &other) *this = Value(other);
-    return *this;
-}
-
-Value &Value::operator=(Value &&other) noexcept {
-    if (this == &other) return *this;
-    delete[] heap_;
-    type_ = other.type_;
-    truth_ = other.truth_;
-    size_ = other.size_;
-    number_ = other.number_;
-    heap_ = other.heap_;
-    if (heap_ == nullptr && is_text()) std::memcpy(short_, other.short_, size_ + 1);
-    other.heap_ = nullptr;
-    other.type_ = Type::nil;
-    other.size_ = 0;
-    return *this;
-}
-
-void Value::release() {
-    delete[] heap_;
-    heap_ = nullptr;
-}
-
-void Value::move_to_heap() {
-    char *heap = new char[size_ + 1];
-    std::memcpy(heap, short_, size_ + 1);
-    heap_ = heap;
+Argument::Argument(Value value) : value_(std::move(value)) {
+    if (!value_.is_text() || !inside(value_)) return;
+    const std::string_view text = value_.text();
+    exact_ = std::vector<char>(text.size() + 1);  // value-initialised: the NUL last
+    std::memcpy(exact_.data(), text.data(), text.size());
 }
 
 std::ostream &operator<<(std::ostream &out, const Value &value) {
@@ -131,10 +89,11 @@ namespace {
 // One argument as the routine sees it.
 struct Param {
     const Value *value;  // what the routine reads
-    char *text;   // the storage it is given, null unless text: a string's own, or a private copy
-                  // where the routine may write a string passed by value
+    char *text;   // the storage it is given, null unless text: a string's own, or a copy of it
+                  // that the call makes (copied)
     int flags;    // param_type's answer
-    bool copied;  // text is a private copy, freed as the call ends
+    bool copied;  // text is a copy of the call's own, freed as the call ends
+    Value *back;  // where copied, the variable that the copy is written back to; else null
 };
 
 // The call under way: its arguments and where its result goes.
@@ -307,32 +266,37 @@ const morv_routine *entry_of(morv_routine_fn routine) {
     return found != end ? found : nullptr;
 }
 
-// The arguments as the routine sees them: true when some are strings passed by value that the
-// routine may write into, whose private copies are still to make. Every other string passed by
-// value is handed over as it is, read only; Harbour's adapter keeps the same rule. `entry` is the
-// routine's entry in the routine table, looked up here where the caller has not given it, and
-// only for a string passed by value.
+// The arguments as the routine sees them: true when some strings still need copies of the
+// call's own. A string passed by value that the routine may write into gets a private copy; every
+// other is handed over as it is, read only (Harbour's adapter keeps the same rule), in the
+// Argument's own storage. A variable's string is its own storage, but for a short text, which the
+// variable keeps inside itself: that gets a copy of exactly its size, written back as the call
+// ends. `entry` is the routine's entry in the routine table, looked up here where the caller has
+// not given it, and only for a string passed by value.
 inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine,
                  const morv_routine *entry) {
     bool entry_known = entry != nullptr, copies = false;
     for (size_t i = 0; i < args.size(); ++i) {
         Param &p = params[i];
         p.copied = false;
+        p.back = nullptr;
         if (Value *variable = args[i].variable()) {
             p.value = variable;
             p.text = variable->storage();
             p.flags = static_cast<int>(variable->type()) | MORV_BY_REFERENCE;
+            if (variable->is_text() && inside(*variable)) [[unlikely]] {
+                p.copied = true;
+                p.back = variable;
+                copies = true;
+            }
             continue;
         }
         const Value &value = args[i].value();
         p.value = &value;
         p.flags = static_cast<int>(value.type());
-        if (!value.is_text()) {
-            p.text = nullptr;
-            continue;
-        }
-        // Exact storage, as an Argument keeps a string's; read only unless it is copied.
-        p.text = const_cast<char *>(value.text().data());
+        // Read only unless it is copied.
+        p.text = const_cast<char *>(args[i].text_storage());
+        if (p.text == nullptr) continue;
         if (!entry_known) {
             entry = entry_of(routine);
             entry_known = true;
@@ -343,14 +307,25 @@ inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn 
     return copies;
 }
 
-// Gives each argument that fill marked as copied its private copy, so that the caller never sees
-// the routine's writes.
+// Makes the copies that fill marked: storage of exactly the string's bytes and the NUL behind
+// them. A variable passed more than once shares one copy, as it shares its storage, so that the
+// routine sees its writes through each.
 void make_copies(Param *params, size_t count) {
     size_t i = 0;
     try {
         for (; i < count; ++i) {
             Param &p = params[i];
             if (!p.copied) continue;
+            const Param *same = nullptr;
+            for (size_t j = 0; j < i && same == nullptr; ++j)
+                if (p.back != nullptr && params[j].copied && params[j].back == p.back)
+                    same = &params[j];
+            if (same != nullptr) {
+                p.text = same->text;
+                p.copied = false;
+                p.back = nullptr;
+                continue;
+            }
             const std::string_view text = p.value->text();
             p.text = new char[text.size() + 1];
             std::memcpy(p.text, text.data(), text.size() + 1);  // the NUL behind is storage too
@@ -362,13 +337,18 @@ void make_copies(Param *params, size_t count) {
     }
 }
 
-// Frees the private copies when a call ends, by return or by exception.
+// Writes the variables' copies back and frees every copy when a call ends, by return or by
+// exception.
 class Copies {
 public:
     Copies(const Param *params, size_t count) : params_(params), count_(count) {}
     ~Copies() {
-        for (size_t i = 0; i < count_; ++i)
-            if (params_[i].copied) delete[] params_[i].text;
+        for (size_t i = 0; i < count_; ++i) {
+            const Param &p = params_[i];
+            if (!p.copied) continue;
+            if (p.back != nullptr) std::memcpy(p.back->storage(), p.text, p.back->size());
+            delete[] p.text;
+        }
     }
     Copies(const Copies &) = delete;
     Copies &operator=(const Copies &) = delete;

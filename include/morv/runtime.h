@@ -34,22 +34,11 @@ enum class Type : int {
     array = MORV_ARRAY,
 };
 
-// An xBase value. Character and memo values may hold NUL bytes, and one NUL behind them. A short
-// text (at most 31 bytes) lives inside the value, so that making one, a call's text result among
-// them, allocates nothing; a longer one, and every copy's, lives in storage of exactly its bytes
-// and the NUL. A text passed to a call, by value or by reference, is moved to such exact storage
-// as its Argument is made, so that a routine that strays past a string's end is caught by the
-// sanitizers. A date, alias or array carries its type only.
+// An xBase value. Character and memo values may hold NUL bytes, and one NUL behind them. A date,
+// alias or array carries its type only.
 class MORV_API Value {
 public:
     Value() = default;  // NIL
-    Value(const Value &other);
-    Value(Value &&other) noexcept;
-    Value &operator=(const Value &other);
-    Value &operator=(Value &&other) noexcept;
-    ~Value() {
-        if (heap_ != nullptr) release();
-    }
 
     static Value character(std::string_view text) { return Value(Type::character, text); }
     static Value memo(std::string_view text) { return Value(Type::memo, text); }
@@ -63,40 +52,24 @@ public:
     bool is_text() const { return type_ == Type::character || type_ == Type::memo; }
 
     // The bytes of a character or memo value, NULs inside included; empty for other types.
-    std::string_view text() const { return {is_text() ? bytes() : nullptr, size_}; }
+    std::string_view text() const { return text_; }
     double number() const { return number_; }  // 0 unless numeric
     bool truth() const { return truth_; }      // false unless logical
 
     // The storage behind text(): size() bytes, then a NUL; null for other types. For hosts; the
     // length is fixed.
-    char *storage() { return is_text() ? (heap_ != nullptr ? heap_ : short_) : nullptr; }
-    size_t size() const { return size_; }
+    char *storage() { return is_text() ? text_.data() : nullptr; }
+    size_t size() const { return text_.size(); }
 
-    friend bool operator==(const Value &a, const Value &b) {
-        return a.type_ == b.type_ && a.number_ == b.number_ && a.truth_ == b.truth_ &&
-               a.text() == b.text();
-    }
+    friend bool operator==(const Value &a, const Value &b) = default;
 
 private:
-    friend class Argument;  // which moves a string passed to a call to exact storage
-
-    // The longest text kept inside the value, its NUL not counted.
-    static constexpr size_t short_capacity = 31;
-
-    Value(Type type, std::string_view text);
-    const char *bytes() const { return heap_ != nullptr ? heap_ : short_; }
-    void release();
-    void to_exact_storage() {
-        if (heap_ == nullptr && is_text()) move_to_heap();
-    }
-    void move_to_heap();
+    Value(Type type, std::string_view text) : type_(type), text_(text) {}
 
     Type type_ = Type::nil;
     bool truth_ = false;
-    size_t size_ = 0;  // bytes of text, the NUL behind them not counted; 0 unless text
     double number_ = 0;
-    char *heap_ = nullptr;            // exactly size_ + 1 bytes, or null
-    char short_[short_capacity + 1];  // a short result's text and its NUL, when heap_ is null
+    std::string text_;  // empty unless text
 };
 
 // The value as xBase code writes one, for messages and failed tests: NIL, .T., 12, "text" (a
@@ -106,26 +79,37 @@ MORV_API std::ostream &operator<<(std::ostream &out, const Value &value);
 
 // One argument of a call: a value passed by value, or a variable passed by reference, whose
 // storage the routine reads and writes in place.
-class Argument {
+//
+// A routine reaches a string in heap storage of its bytes and the NUL, so that one that strays
+// past a string's end is caught by the sanitizers: a short text, which a Value keeps inside
+// itself, is copied to storage of exactly that size, by value once as the Argument is made, by
+// reference by each call, which writes the copy back to the variable as it ends; a longer one is
+// the storage its std::string allocated (exactly its size with libstdc++).
+class MORV_API Argument {
 public:
-    Argument(Value value) : value_(std::move(value)) {  // NOLINT: by value is the common case
-        value_.to_exact_storage();
-    }
+    Argument(Value value);  // NOLINT: by value is the common case
 
     bool by_reference() const { return variable_ != nullptr; }
     const Value &value() const { return variable_ != nullptr ? *variable_ : value_; }
     Value *variable() const { return variable_; }
 
+    // For hosts: the storage of a string passed by value, its bytes and the NUL behind them, read
+    // only; null for other types and by reference.
+    const char *text_storage() const {
+        if (variable_ != nullptr || !value_.is_text()) return nullptr;
+        return exact_.empty() ? value_.text().data() : exact_.data();
+    }
+
 private:
     friend Argument ref(Value &variable);
-    explicit Argument(Value *variable) : variable_(variable) { variable->to_exact_storage(); }
+    explicit Argument(Value *variable) : variable_(variable) {}
 
     Value value_;
+    std::vector<char> exact_;  // a short text's bytes and NUL, when value_ keeps it inside itself
     Value *variable_ = nullptr;
 };
 
-// The variable passed by reference: `@variable` in xBase code. Its text moves to exact storage
-// here, and stays there until the variable is assigned again.
+// The variable passed by reference: `@variable` in xBase code.
 inline Argument ref(Value &variable) { return Argument(&variable); }
 
 // The routine named `name`, whatever its case; nullptr when there is none.

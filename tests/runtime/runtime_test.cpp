@@ -204,8 +204,9 @@ TEST(Results, AreOneValueOfTheirType) {
 void echo() { morv_return_string(morv_param_string(1)); }
 
 TEST(Results, AreTheSameValueWhateverTheTextLength) {
-    // Short results live inside the value and long ones on the heap: the boundary either side.
-    for (size_t length : {0u, 1u, 30u, 31u, 32u, 33u, 200u}) {
+    // Short results live inside the value and long ones on the heap: either side of the
+    // boundary of libstdc++ (15) and of libc++ (22).
+    for (size_t length : {0u, 1u, 15u, 16u, 22u, 23u, 200u}) {
         SCOPED_TRACE(length);
         const std::string text(length, 'r');
         Value result = morv::call(echo, {Value::character(text)});
@@ -230,6 +231,45 @@ TEST(Results, AreTheSameValueWhateverTheTextLength) {
         EXPECT_EQ(moved, Value::numeric(2)) << "assigning over text";
         moved = copy;
         EXPECT_EQ(moved, copy);
+    }
+}
+
+// Writes 'A' into its first argument's first byte, then gives its second argument's first byte.
+void write_then_read() {
+    char *first = morv_param_string(1);
+    const char *second = morv_param_string(2);
+    if (first != nullptr && second != nullptr) {
+        first[0] = 'A';
+        morv_return_int(second[0]);
+    }
+}
+
+// Writes 'Q' into its first argument's first byte, then throws.
+void write_then_throw() {
+    if (char *first = morv_param_string(1)) first[0] = 'Q';
+    throw std::runtime_error("thrown by the routine");
+}
+
+// A short variable's text reaches the routine as a copy of the call's own, a long one as its own
+// storage: neither shows in what the routine and the caller see.
+TEST(Strings, AVariableIsOneStorageWhateverItsLength) {
+    for (size_t length : {1u, 3u, 15u, 16u, 40u, 4000u}) {
+        SCOPED_TRACE(length);
+        Value variable = Value::character(std::string(length, 'x'));
+        EXPECT_EQ(morv::call(write_then_read, {morv::ref(variable), morv::ref(variable)}),
+                  Value::numeric('A'))
+            << "passed twice, it is one storage";
+        EXPECT_EQ(variable.text(), "A" + std::string(length - 1, 'x'));
+
+        Value other = Value::character(std::string(length, 'y'));
+        EXPECT_EQ(morv::call(write_then_read, {morv::ref(other), morv::ref(variable)}),
+                  Value::numeric('A'));
+        EXPECT_EQ(other.text(), "A" + std::string(length - 1, 'y'));
+
+        EXPECT_THROW(morv::call(write_then_throw, {morv::ref(variable)}), std::runtime_error);
+        EXPECT_EQ(variable.text(), "Q" + std::string(length - 1, 'x'))
+            << "a write before an exception reaches the variable";
+        EXPECT_EQ(variable.size(), length);
     }
 }
 
@@ -267,7 +307,7 @@ TEST(StringsDeathTest, EndWhereTheirStorageEnds) {
     EXPECT_DEATH(morv::call(read_past_end, {result}), "heap-buffer-overflow");
     // A routine of the table reads a string passed by value in the argument's own storage.
     const Argument moved(morv::call(echo, {Value::character("abc")}));
-    EXPECT_DEATH((void)static_cast<const volatile char *>(moved.value().text().data())[4],
+    EXPECT_DEATH((void)static_cast<const volatile char *>(moved.text_storage())[4],
                  "heap-buffer-overflow");
 }
 #endif
