@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <type_traits>
 
 namespace morv::fuzz {
@@ -230,50 +231,18 @@ bool identical(const Value &a, const Value &b) {
 
 namespace {
 
-void quote(std::string &out, std::string_view text) {
-    constexpr size_t shown = 48;
-    out += '"';
-    for (size_t i = 0; i < text.size() && i < shown; ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-            out += static_cast<char>(byte);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        }
-    }
-    out += '"';
-    if (text.size() > shown) out += "...[" + std::to_string(text.size()) + " bytes]";
-}
-
+// The value as the runtime prints it, a text cut to its first 48 bytes and its length said.
 std::string describe(const Value &v) {
-    std::string out;
-    switch (v.type()) {
-        case Type::nil:
-            return "NIL";
-        case Type::character:
-            quote(out, v.text());
-            return out;
-        case Type::memo:
-            out = "memo:";
-            quote(out, v.text());
-            return out;
-        case Type::numeric: {
-            char number[32];
-            std::snprintf(number, sizeof number, "%.17g", v.number());
-            return number;
-        }
-        case Type::logical:
-            return v.truth() ? ".T." : ".F.";
-        case Type::date:
-            return "date";
-        case Type::alias:
-            return "alias";
-        case Type::array:
-            return "{}";
+    constexpr size_t shown = 48;
+    std::ostringstream out;
+    if (!v.is_text() || v.size() <= shown) {
+        out << v;
+        return out.str();
     }
-    return "?";
+    const std::string_view start = v.text().substr(0, shown);
+    out << (v.type() == Type::memo ? Value::memo(start) : Value::character(start)) << "...["
+        << v.size() << " bytes]";
+    return out.str();
 }
 
 }  // namespace
