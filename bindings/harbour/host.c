@@ -25,40 +25,52 @@
 #include "hbstack.h"
 #include "hbvm.h"
 
-/* The highest argument position that the `writes` column can name. */
+/* The highest argument position that the `writes` column can name, and the last whose item
+ * a call keeps at hand. */
 #define LAST_WRITABLE 31
 
+/* What the routine of the call under way reads its arguments from. Only the first `cached`
+ * entries of `item` are set, and `text` and `length` only at the positions in `written`: a call
+ * fills what its arguments use and clears nothing else. */
 typedef struct call_frame {
-    char *text[LAST_WRITABLE + 1]; /* writable storage of each written string argument */
+    int count;                         /* arguments passed */
+    int cached;                        /* positions 1 to cached have their item in `item` */
+    PHB_ITEM item[LAST_WRITABLE + 1];  /* each argument, its reference resolved */
+    unsigned by_reference;             /* positions passed by reference */
+    unsigned written;                  /* positions whose writable storage is in `text` */
+    unsigned copied;                   /* of those, the ones whose storage is a private copy */
+    char *text[LAST_WRITABLE + 1];
     HB_SIZE length[LAST_WRITABLE + 1];
-    unsigned copied; /* positions whose storage is a private copy */
 } call_frame;
 
-#if defined(HB_TSD_NEW)
-/* The frame of the call under way in this thread, in Harbour's thread-specific data. */
-static HB_TSD_NEW(current_frame, sizeof(call_frame *), NULL, NULL);
-
-static call_frame **current_slot(void) { return (call_frame **)hb_stackGetTSD(&current_frame); }
-#else
-/* xHarbour has no thread-specific data for extensions: a thread-local variable. */
+/* The frame of the call under way in this thread: NULL where no routine runs, as when a
+ * Harbour function in C reads its own arguments through the adapter's host. A thread-local
+ * variable, one load where Harbour's thread-specific data costs a call. */
 #if defined(_MSC_VER)
 static __declspec(thread) call_frame *current_frame;
 #else
 static _Thread_local call_frame *current_frame;
 #endif
 
-static call_frame **current_slot(void) { return &current_frame; }
-#endif
-
 /* Argument n, its reference resolved; NULL beyond the arguments passed. */
 static PHB_ITEM argument(int n) {
+    const call_frame *frame = current_frame;
+    if (frame != NULL && n >= 1 && n <= frame->cached) return frame->item[n];
     return n >= 1 && n <= hb_pcount() ? hb_param(n, HB_IT_ANY) : NULL;
+}
+
+/* Whether argument n, within those passed, is passed by reference. */
+static int by_reference(int n) {
+    const call_frame *frame = current_frame;
+    if (frame != NULL && n >= 1 && n <= frame->cached) return (frame->by_reference >> n) & 1u;
+    return HB_ISBYREF(n) ? 1 : 0;
 }
 
 /* The writable storage of argument n, or NULL where the routine only reads it. */
 static char *written(int n, HB_SIZE *length) {
-    call_frame *frame = *current_slot();
-    if (frame == NULL || n < 1 || n > LAST_WRITABLE || frame->text[n] == NULL) return NULL;
+    const call_frame *frame = current_frame;
+    if (frame == NULL || n < 1 || n > LAST_WRITABLE || (frame->written & MORV_ARG(n)) == 0)
+        return NULL;
     if (length != NULL) *length = frame->length[n];
     return frame->text[n];
 }
@@ -74,12 +86,15 @@ static int type_flags(PHB_ITEM item) {
     return MORV_NIL; /* NIL, code blocks, hashes, objects, pointers, symbols */
 }
 
-static int param_count(void) { return hb_pcount(); }
+static int param_count(void) {
+    const call_frame *frame = current_frame;
+    return frame != NULL ? frame->count : hb_pcount();
+}
 
 static int param_type(int n) {
     PHB_ITEM item = argument(n);
     if (item == NULL) return MORV_NIL;
-    return type_flags(item) | (HB_ISBYREF(n) ? MORV_BY_REFERENCE : 0);
+    return type_flags(item) | (by_reference(n) ? MORV_BY_REFERENCE : 0);
 }
 
 static char *param_string(int n) {
@@ -137,19 +152,30 @@ enum {
 };
 
 /* Runs the routine at `position` of the routine table on the arguments of the Harbour call
- * under way, copying the strings that its row marks as written. */
+ * under way, copying the strings that its row marks as written. Each argument's item and
+ * whether it came by reference are looked up once here, so that the routine reads an argument
+ * with a load; positions beyond LAST_WRITABLE are looked up as they are read. */
 static void call(int position) {
     const morv_routine *entry = morv_routines(NULL) + position;
     const unsigned writes = entry->writes;
     call_frame frame;
-    memset(&frame, 0, sizeof frame);
-    const int count = hb_pcount();
-    for (int n = 1; n <= count && n <= LAST_WRITABLE; ++n) {
-        PHB_ITEM item;
-        if ((writes & MORV_ARG(n)) == 0 || !HB_IS_STRING(item = hb_param(n, HB_IT_ANY))) continue;
+    frame.count = hb_pcount();
+    frame.cached = frame.count < LAST_WRITABLE ? frame.count : LAST_WRITABLE;
+    frame.by_reference = frame.written = frame.copied = 0;
+    for (int n = 1; n <= frame.cached; ++n) {
+        PHB_ITEM item = hb_stackItemFromBase(n);
+        /* As hb_param and hb_parinfo do: a reference resolved, and remembered. */
+        if (HB_ITEM_TYPE(item) & HB_IT_BYREF) {
+            frame.by_reference |= MORV_ARG(n);
+            item = hb_itemUnRef(item);
+        }
+        frame.item[n] = item;
+        if ((writes & MORV_ARG(n)) == 0 || !HB_IS_STRING(item)) continue;
+        frame.written |= MORV_ARG(n);
         /* Should Harbour refuse a by-reference string its own storage, the routine works on a
          * private copy, as for a by-value string: it never writes into storage it was not given. */
-        if (!HB_ISBYREF(n) || !hb_itemGetWriteCL(item, &frame.text[n], &frame.length[n])) {
+        if ((frame.by_reference & MORV_ARG(n)) == 0 ||
+            !hb_itemGetWriteCL(item, &frame.text[n], &frame.length[n])) {
             /* The string and the NUL behind it. */
             frame.length[n] = hb_itemGetCLen(item);
             frame.text[n] = (char *)memcpy(hb_xgrab(frame.length[n] + 1), hb_itemGetCPtr(item),
@@ -158,15 +184,14 @@ static void call(int position) {
         }
     }
 
-    call_frame **slot = current_slot();
-    call_frame *outer = *slot;
-    *slot = &frame;
+    call_frame *outer = current_frame;
+    current_frame = &frame;
     const morv_host *outer_host = morv_set_host(&harbour_host);
     entry->fn();
     morv_set_host(outer_host);
-    *slot = outer;
+    current_frame = outer;
 
-    for (int n = 1; n <= LAST_WRITABLE; ++n)
+    for (int n = 1; n <= frame.cached; ++n)
         if (frame.copied & MORV_ARG(n)) hb_xfree(frame.text[n]);
 }
 
