@@ -33,12 +33,12 @@
  * entries of `item` are set, and `text` and `length` only at the positions in `written`: a call
  * fills what its arguments use and clears nothing else. */
 typedef struct call_frame {
-    int count;                         /* arguments passed */
-    int cached;                        /* positions 1 to cached have their item in `item` */
-    PHB_ITEM item[LAST_WRITABLE + 1];  /* each argument, its reference resolved */
-    unsigned by_reference;             /* positions passed by reference */
-    unsigned written;                  /* positions whose writable storage is in `text` */
-    unsigned copied;                   /* of those, the ones whose storage is a private copy */
+    int count;                        /* arguments passed */
+    int cached;                       /* positions 1 to cached have their item in `item` */
+    PHB_ITEM item[LAST_WRITABLE + 1]; /* each argument, its reference resolved */
+    unsigned by_reference;            /* positions passed by reference */
+    unsigned written;                 /* positions whose writable storage is in `text` */
+    unsigned copied;                  /* of those, the ones whose storage is a private copy */
     char *text[LAST_WRITABLE + 1];
     HB_SIZE length[LAST_WRITABLE + 1];
 } call_frame;
@@ -191,8 +191,11 @@ static void call(int position) {
     morv_set_host(outer_host);
     current_frame = outer;
 
-    for (int n = 1; n <= frame.cached; ++n)
-        if (frame.copied & MORV_ARG(n)) hb_xfree(frame.text[n]);
+    for (int n = 1; frame.copied != 0; ++n)
+        if (frame.copied & MORV_ARG(n)) {
+            hb_xfree(frame.text[n]);
+            frame.copied &= ~MORV_ARG(n);
+        }
 }
 
 /* HB_FUN_ZCOLSTRING and the others, each under the name xBase code calls it by. */
