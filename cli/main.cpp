@@ -396,7 +396,7 @@ int run(int argc, char **argv) {
         std::to_string(morv::view::max_picture_rows) + " rows;\nthe largest picture needs " +
         memory_for(static_cast<size_t>(morv::view::max_picture_columns) *
                    morv::view::max_picture_rows) +
-        " of memory. " + input_file +
+        " of memory.\n" + input_file +
         "The picture is not written to a terminal (-, /dev/tty) unless -f/--force. OUT.png\n"
         "is written as > writes it: a file made and not finished is removed, an old one\n"
         "left cut.\n" +
