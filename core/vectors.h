@@ -1,7 +1,8 @@
 // vectors.h: the vector layer of the kernels, shared by every subsystem: one set of operations
-// for each width (vector_128.h with SSE2, vector_256.h with AVX2), overloaded on the vector
-// types, so that a kernel written once serves each width; and the form's own vector, Vector,
-// the widest its form has, with the operations that make one. Included by a kernel source inside
+// for each width (vector_128.h with SSE2, vector_256.h with AVX2, vector_512.h with AVX-512),
+// overloaded on the vector types, so that a kernel written once serves each width; and the form's
+// own vector, Vector, the widest of its steps (256 bits for AVX-512 too, whose kernels name their
+// 512-bit vectors), with the operations that make one. Included by a kernel source inside
 // its form's target region (after core/form_begin.h), so that every operation is compiled for
 // the form; everything is in the namespace morv::vectors::MORV_FORM. Where SSE2 is not there
 // (32-bit x86 baseline, other processors) there is no layer, and MORV_VECTORS is 0.
@@ -26,6 +27,9 @@ inline namespace MORV_FORM {
 #include "core/vector_128.h"
 #if MORV_AVX2
 #include "core/vector_256.h"
+#endif
+#if MORV_AVX512
+#include "core/vector_512.h"
 #endif
 
 // The form's vector, and the operations that make one, as those of its width.

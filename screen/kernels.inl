@@ -331,16 +331,15 @@ struct WideNibbleTable {
 };
 template <Slots How, int Shift>
 MORV_ALWAYS_INLINE __m512i wide_nibble_flip(const WideNibbleTable &t, __m512i v, __m512i low_bits,
-                                            __m128i shift) {
+                                            int shift) {
     __m512i bits = v;
-    if constexpr (How != Slots::unshifted && Shift >= 0) bits = _mm512_srli_epi16(v, Shift);
-    if constexpr (How != Slots::unshifted && Shift < 0) bits = _mm512_srl_epi16(v, shift);
-    if constexpr (How == Slots::mixed) bits = _mm512_xor_si512(bits, v);
-    const __m512i slot = _mm512_and_si512(bits, low_bits);
+    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(v);
+    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(v, shift);
+    if constexpr (How == Slots::mixed) bits = xor_of(bits, v);
+    const __m512i slot = and_of(bits, low_bits);
     const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
-    const __mmask64 match =
-        _mm512_cmpeq_epi8_mask(v, _mm512_shuffle_epi8(t.byte, slot)) & attributes;
-    return _mm512_maskz_shuffle_epi8(match, t.flip, slot);
+    const __mmask64 match = equal_bytes(v, shuffle_bytes(t.byte, slot)) & attributes;
+    return shuffle_bytes_where(match, t.flip, slot);
 }
 template <size_t Count, Slots How, int Shift>
 int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
@@ -348,31 +347,25 @@ int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &
     for (size_t i = 0; i < Count; ++i) {
         // The table's 16 slots in each of the four lanes.
         const NibbleTable &nt = tables.table[i];
-        const uint64_t bytes[8] = {nt.byte[0], nt.byte[1], nt.byte[0], nt.byte[1],
-                                   nt.byte[0], nt.byte[1], nt.byte[0], nt.byte[1]};
-        const uint64_t flips[8] = {nt.flip[0], nt.flip[1], nt.flip[0], nt.flip[1],
-                                   nt.flip[0], nt.flip[1], nt.flip[0], nt.flip[1]};
-        t[i] = {_mm512_loadu_si512(bytes), _mm512_loadu_si512(flips)};
+        t[i] = {table_of_words_512(nt.byte[0], nt.byte[1]),
+                table_of_words_512(nt.flip[0], nt.flip[1])};
     }
     // Two tables share one shift, given in a register: the kernel is chosen with every shift 0
     // or every table's the same.
-    const __m128i shift = _mm_cvtsi32_si128(tables.table[0].kind.shift);
-    const __m512i low_bits = _mm512_set1_epi8(0x0F);
+    const int shift = tables.table[0].kind.shift;
+    const __m512i low_bits = bytes_512(0x0F);
     const auto substituted = [&](__m512i v) {
         __m512i flip = wide_nibble_flip<How, Shift>(t[0], v, low_bits, shift);
-        if constexpr (Count == 2) {
-            const __m512i second = wide_nibble_flip<How, Shift>(t[1], v, low_bits, shift);
-            flip = _mm512_or_si512(flip, second);
-        }
-        return _mm512_xor_si512(v, flip);
+        if constexpr (Count == 2)
+            flip = or_of(flip, wide_nibble_flip<How, Shift>(t[1], v, low_bits, shift));
+        return xor_of(v, flip);
     };
     int64_t k = 0;
     for (; k + 128 <= limit; k += 128) {
-        const __m512i a = _mm512_loadu_si512(cells + k), b = _mm512_loadu_si512(cells + k + 64);
-        const __m512i least = _mm512_min_epu8(a, b);
-        if (_mm512_test_epi8_mask(least, least) != ~__mmask64{0}) break;  // a NUL
-        _mm512_storeu_si512(cells + k, substituted(a));
-        _mm512_storeu_si512(cells + k + 64, substituted(b));
+        const __m512i a = load_512(cells + k), b = load_512(cells + k + 64);
+        if (any_zero(min_bytes(a, b))) break;  // a NUL
+        store_vector(cells + k, substituted(a));
+        store_vector(cells + k + 64, substituted(b));
     }
     return k;
 }
@@ -407,18 +400,16 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
     for (size_t i = 0; i < kept; ++i)
         flips[static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift)] =
             static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
-    const __m512i t0 = _mm512_loadu_si512(flips), t1 = _mm512_loadu_si512(flips + 64),
-                  t2 = _mm512_loadu_si512(flips + 128), t3 = _mm512_loadu_si512(flips + 192);
+    const __m512i t0 = wide_table_512(flips), t1 = wide_table_512(flips + 64),
+                  t2 = wide_table_512(flips + 128), t3 = wide_table_512(flips + 192);
     const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
     int64_t k = 0;
     for (; k + 64 <= limit; k += 64) {
-        const __m512i v = _mm512_loadu_si512(cells + k);
-        if (_mm512_test_epi8_mask(v, v) != ~__mmask64{0}) break;  // a NUL
+        const __m512i v = load_512(cells + k);
+        if (any_zero(v)) break;  // a NUL
         const __m512i flip =
-            _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), _mm512_permutex2var_epi8(t0, v, t1),
-                                   _mm512_permutex2var_epi8(t2, v, t3));
-        _mm512_storeu_si512(cells + k,
-                            _mm512_xor_si512(v, _mm512_maskz_mov_epi8(attributes, flip)));
+            select_bytes(negative_bytes(v), look_up_128(t2, t3, v), look_up_128(t0, t1, v));
+        store_vector(cells + k, xor_of(v, bytes_where(attributes, flip)));
     }
     return k;
 }
@@ -656,15 +647,14 @@ void single_lines_shuffled(char *cells, int64_t n) {
 // permute, by the low 7 bits), where the box-drawing characters are, and writes the character
 // bytes whose top bit is set; then the AVX2 steps do the rest.
 void single_lines(char *cells, int64_t n) {
-    const __m512i upper = _mm512_loadu_si512(single_lookup.byte + 128),
-                  top = _mm512_loadu_si512(single_lookup.byte + 192);
+    const __m512i upper = wide_table_512(single_lookup.byte + 128),
+                  top = wide_table_512(single_lookup.byte + 192);
     const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
     const int64_t bytes = 2 * n;
     int64_t k = 0;
     for (; k + 64 <= bytes; k += 64) {
-        const __m512i v = _mm512_loadu_si512(cells + k);
-        _mm512_mask_storeu_epi8(cells + k, _mm512_movepi8_mask(v) & characters,
-                                _mm512_permutex2var_epi8(upper, v, top));
+        const __m512i v = load_512(cells + k);
+        store_where(cells + k, negative_bytes(v) & characters, look_up_128(upper, top, v));
     }
     single_lines_shuffled(cells + k, n - k / 2);
 }
@@ -754,19 +744,17 @@ int64_t colour_graphics_vectors([[maybe_unused]] char *cells, [[maybe_unused]] i
 // the attribute bytes whose cell's character has its top bit set, and is stored whole (a store
 // masked by bytes costs more here than the merge); the rest by the form's 256-bit steps.
 int64_t colour_graphics_blocks(char *cells, int64_t limit, uint8_t attribute) {
-    const __m512i coloured = _mm512_set1_epi8(static_cast<char>(attribute));
+    const __m512i coloured = bytes_512(attribute);
     const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
     const auto colour = [&](__m512i v) {
-        const __mmask64 graphics = (_mm512_movepi8_mask(v) & characters) << 1;
-        return _mm512_mask_mov_epi8(v, graphics, coloured);
+        return select_bytes((negative_bytes(v) & characters) << 1, coloured, v);
     };
     int64_t k = 0;
     for (; k + 128 <= limit; k += 128) {
-        const __m512i a = _mm512_loadu_si512(cells + k), b = _mm512_loadu_si512(cells + k + 64);
-        const __m512i least = _mm512_min_epu8(a, b);
-        if (_mm512_test_epi8_mask(least, least) != ~__mmask64{0}) break;  // a NUL
-        _mm512_storeu_si512(cells + k, colour(a));
-        _mm512_storeu_si512(cells + k + 64, colour(b));
+        const __m512i a = load_512(cells + k), b = load_512(cells + k + 64);
+        if (any_zero(min_bytes(a, b))) break;  // a NUL
+        store_vector(cells + k, colour(a));
+        store_vector(cells + k + 64, colour(b));
     }
     return k + colour_graphics_vectors(cells + k, limit - k, attribute);
 }
