@@ -50,10 +50,6 @@ MORV_ALWAYS_INLINE __m512i shift_cells_right_by(__m512i v) {
 MORV_ALWAYS_INLINE __m512i shuffle_bytes(__m512i table, __m512i slots) {
     return _mm512_shuffle_epi8(table, slots);
 }
-// Where its bit is set, each byte of `slots` looked up in the 16 bytes of `table`; elsewhere 0.
-MORV_ALWAYS_INLINE __m512i shuffle_bytes_where(__mmask64 mask, __m512i table, __m512i slots) {
-    return _mm512_maskz_shuffle_epi8(mask, table, slots);
-}
 // Each byte of `slots` looked up by its low 7 bits in the 128 bytes of `low` and `high` across
 // the lanes (VBMI's two-table permute).
 MORV_ALWAYS_INLINE __m512i look_up_128(__m512i low, __m512i high, __m512i slots) {

@@ -339,7 +339,7 @@ MORV_ALWAYS_INLINE __m512i wide_nibble_flip(const WideNibbleTable &t, __m512i v,
     const __m512i slot = and_of(bits, low_bits);
     const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
     const __mmask64 match = equal_bytes(v, shuffle_bytes(t.byte, slot)) & attributes;
-    return shuffle_bytes_where(match, t.flip, slot);
+    return bytes_where(match, shuffle_bytes(t.flip, slot));
 }
 template <size_t Count, Slots How, int Shift>
 int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
