@@ -22,7 +22,7 @@ constexpr morv_host none = {no_count,   no_type, no_string, no_length,   no_int,
 
 }  // namespace
 
-constinit thread_local const morv_host *current = &none;
+constinit thread_local const morv_host *current MORV_INITIAL_EXEC = &none;
 
 }  // namespace morv::host
 

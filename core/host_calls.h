@@ -13,10 +13,20 @@
 
 #include <morv/host.h>
 
+// The library's thread-locals: initial-exec where objects are ELF, so that each read is a load
+// at a fixed offset from the thread pointer, not a call to __tls_get_addr (a shared library's
+// default). The library still loads with dlopen: glibc keeps a surplus of static TLS for
+// libraries so built (512 bytes unless tuned), of which its thread-locals take 16 bytes.
+#if defined(__ELF__)
+#define MORV_INITIAL_EXEC [[gnu::tls_model("initial-exec")]]
+#else
+#define MORV_INITIAL_EXEC
+#endif
+
 namespace morv::host {
 
 // The calling thread's host; never null.
-extern constinit thread_local const morv_host *current;
+extern constinit thread_local const morv_host *current MORV_INITIAL_EXEC;
 
 }  // namespace morv::host
 

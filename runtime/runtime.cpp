@@ -105,6 +105,11 @@ struct Frame {
 
 // Outside any call the routines see no arguments and their results go nowhere.
 constexpr Frame idle{nullptr, 0, nullptr};
+// Initial-exec where objects are ELF, as the routines' own thread-local (core/host_calls.h says
+// why that is sound under dlopen): a read is one load, not a call to __tls_get_addr.
+#if defined(__ELF__)
+[[gnu::tls_model("initial-exec")]]
+#endif
 thread_local const Frame *current = &idle;
 
 // Argument n of the call under way, counted from 1; null where the call has none.
