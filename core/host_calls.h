@@ -28,6 +28,16 @@ namespace morv::host {
 // The calling thread's host; never null.
 extern constinit thread_local const morv_host *current MORV_INITIAL_EXEC;
 
+// morv_param_int with the host's operation looked up once, for a routine that reads many
+// numbers: the host stays registered until the routine returns.
+class IntReader {
+public:
+    int16_t operator()(int n) const { return op_ != nullptr ? op_(n) : int16_t{0}; }
+
+private:
+    int16_t (*op_)(int) = current->param_int;
+};
+
 }  // namespace morv::host
 
 // An operation that the host's table leaves NULL is the default's (<morv/host.h>): no arguments,

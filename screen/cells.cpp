@@ -72,16 +72,17 @@ extern "C" void morv_sswitch(void) {
     // ends the pass before it is looked at) changes nothing and is dropped. A pair's to value is
     // read only where its from value leaves it a chance: the arguments cost more than the work
     // of a small image.
+    const morv::host::IntReader number;
     Substitutions subs{};
     size_t kept = 0;
     std::bitset<256> named;  // the bytes that earlier pairs name
     for (size_t i = 0; i < substitution_pairs; ++i) {
-        const int byte = named_byte(morv_param_int(2 + 2 * static_cast<int>(i)));
+        const int byte = named_byte(number(2 + 2 * static_cast<int>(i)));
         if (byte <= 0) continue;  // names no byte, or NUL
         if (named[static_cast<size_t>(byte)]) continue;
         named[static_cast<size_t>(byte)] = true;
         const auto value = static_cast<uint8_t>(byte);
-        const auto replacement = static_cast<uint8_t>(morv_param_int(3 + 2 * static_cast<int>(i)));
+        const auto replacement = static_cast<uint8_t>(number(3 + 2 * static_cast<int>(i)));
         if (replacement == value) continue;
         subs.pair[kept++] = {with_attribute(0, value), with_attribute(0, value ^ replacement)};
     }
