@@ -93,7 +93,8 @@ struct Param {
                   // that the call makes (copied)
     int flags;    // param_type's answer
     bool copied;  // text is a copy of the call's own, freed as the call ends
-    Value *back;  // where copied, the variable that the copy is written back to; else null
+    Value *back;  // where copied, the variable that the copy is written back to, or null; unset
+                  // where not copied
 };
 
 // The call under way: its arguments and where its result goes.
@@ -283,14 +284,12 @@ inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn 
     bool entry_known = entry != nullptr, copies = false;
     for (size_t i = 0; i < args.size(); ++i) {
         Param &p = params[i];
-        p.copied = false;
-        p.back = nullptr;
         if (Value *variable = args[i].variable()) {
             p.value = variable;
             p.text = variable->storage();
             p.flags = static_cast<int>(variable->type()) | MORV_BY_REFERENCE;
-            if (variable->is_text() && inside(*variable)) [[unlikely]] {
-                p.copied = true;
+            p.copied = variable->is_text() && inside(*variable);
+            if (p.copied) [[unlikely]] {
                 p.back = variable;
                 copies = true;
             }
@@ -299,6 +298,7 @@ inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn 
         const Value &value = args[i].value();
         p.value = &value;
         p.flags = static_cast<int>(value.type());
+        p.copied = false;
         // Read only unless it is copied.
         p.text = const_cast<char *>(args[i].text_storage());
         if (p.text == nullptr) continue;
@@ -307,6 +307,7 @@ inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn 
             entry_known = true;
         }
         p.copied = may_write(entry, i);
+        p.back = nullptr;
         copies |= p.copied;
     }
     return copies;
