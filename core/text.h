@@ -27,8 +27,9 @@ public:
     // which every routine reads as it reads the empty string.
     static Text argument(int n) {
         Text t;
-        if ((morv_param_type(n) & MORV_CHARACTER) != 0 && morv_param_string(n) != nullptr) {
-            t.data_ = morv_param_string(n);
+        if ((morv_param_type(n) & MORV_CHARACTER) == 0) return t;
+        if (char *const data = morv_param_string(n)) {
+            t.data_ = data;
             t.size_ = static_cast<int64_t>(morv_param_length(n));
         }
         return t;
