@@ -67,9 +67,7 @@ namespace {
 
 HANDLE console_output() {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    return out != INVALID_HANDLE_VALUE && out != nullptr && GetConsoleMode(out, &mode) ? out
-                                                                                       : nullptr;
+    return is_console(out) ? out : nullptr;
 }
 
 bool put(HANDLE out, std::string_view utf8) {
@@ -91,6 +89,11 @@ bool put(HANDLE out, std::string_view utf8) {
 }
 
 }  // namespace
+
+bool is_console(void *handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
 
 void prepare_console() {
     SetConsoleOutputCP(CP_UTF8);

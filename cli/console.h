@@ -22,6 +22,9 @@ void prepare_console();
 std::optional<bool> write_console(std::string_view text);
 
 #if defined(_WIN32)
+// Whether `handle` (a HANDLE) is a console's.
+bool is_console(void *handle);
+
 // Writes `text` to the console screen buffer `console` (a HANDLE): as it is where the buffer
 // interprets escape sequences, else with its SGR sequences as the console's attributes. Whether
 // all of it went.

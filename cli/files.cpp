@@ -32,6 +32,8 @@
 #include <unistd.h>
 #endif
 
+#include "cli/console.h"
+
 namespace morv::cli {
 namespace {
 
@@ -132,11 +134,6 @@ std::string windows_cause(DWORD error, const std::string &path = "") {
 }
 
 HANDLE descriptor_handle(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
-
-bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
-}
 
 bool descriptor_is_terminal(int fd) { return is_console(descriptor_handle(fd)); }
 

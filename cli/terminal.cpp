@@ -24,11 +24,6 @@ namespace morv::cli {
 
 namespace {
 
-bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
-}
-
 // The message of the last Windows error, for what could not be done.
 std::string last_error(const std::string &what) {
     return what + " (Windows error " + std::to_string(GetLastError()) + ")";
@@ -79,12 +74,9 @@ bool hold_screen(const std::string &rows, std::string &error) {
         return false;
     }
     // As large as the window, so that nothing scrolls.
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (GetConsoleScreenBufferInfo(own, &info)) {
-        const COORD size{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
-                         static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
-        SetConsoleScreenBufferSize(screen, size);
-    }
+    if (const TerminalSize size = terminal_size(); size.columns > 0)
+        SetConsoleScreenBufferSize(
+            screen, COORD{static_cast<SHORT>(size.columns), static_cast<SHORT>(size.rows)});
     // Some consoles keep one output mode for all their buffers: the own one's is put back after.
     DWORD own_mode = 0;
     const bool own_known = GetConsoleMode(own, &own_mode) != 0;

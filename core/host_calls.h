@@ -28,14 +28,15 @@ namespace morv::host {
 // The calling thread's host; never null.
 extern constinit thread_local const morv_host *current MORV_INITIAL_EXEC;
 
-// morv_param_int with the host's operation looked up once, for a routine that reads many
-// numbers: the host stays registered until the routine returns.
+// morv_param_int with the host's operation looked up once, a NULL one as the default's, for a
+// routine that reads many numbers: the host stays registered until the routine returns.
 class IntReader {
 public:
-    int16_t operator()(int n) const { return op_ != nullptr ? op_(n) : int16_t{0}; }
+    int16_t operator()(int n) const { return op_(n); }
 
 private:
-    int16_t (*op_)(int) = current->param_int;
+    static int16_t none(int) { return 0; }
+    int16_t (*op_)(int) = current->param_int != nullptr ? current->param_int : none;
 };
 
 }  // namespace morv::host

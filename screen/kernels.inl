@@ -420,7 +420,7 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
                           [[maybe_unused]] size_t kept) {
-#if MORV_SCREEN_BLOCKS && !MORV_AVX512
+#if MORV_SCREEN_BLOCKS
     // Fewer bytes than a block: none of the kernels below steps, so no table is made for them
     // (making one costs more than a small image's whole call).
     if (limit < block_bytes) return 0;
