@@ -67,7 +67,8 @@ struct Outcome {
 
 Outcome failed_with(int error) { return {Written::failed, cause(error)}; }
 Outcome failed_with(const std::string &message) { return {Written::failed, message}; }
-const Outcome refused{Written::refused, "it is a terminal"};
+// Binary output refused at a terminal: write_file says so, naming it.
+const Outcome refused{Written::refused, {}};
 
 // What a failure leaves of a regular file: one this run made is removed, as a compiler or make
 // removes a target it could not finish; one that was there is cut short, a start of the new
@@ -181,10 +182,69 @@ DWORD write_all(HANDLE handle, std::string_view bytes, size_t &done) {
     return 0;
 }
 
-Outcome write_descriptor(int fd, std::string_view bytes, bool terminal) {
+// What became of writing all of `bytes` to a device, a pipe or a descriptor, as it comes.
+Outcome write_through(HANDLE handle, std::string_view bytes) {
+    size_t done = 0;
+    const DWORD failure = write_all(handle, bytes, done);
+    return failure != 0 ? failed_with(windows_cause(failure)) : Outcome{};
+}
+Outcome write_through(int fd, std::string_view bytes) {
+    return write_through(descriptor_handle(fd), bytes);
+}
+
+// EBADF where the program holds no descriptor `fd`, 0 where it does.
+int descriptor_failure(int fd) {
     const HANDLE handle = descriptor_handle(fd);
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return failed_with(EBADF);
-    if (!terminal && is_console(handle)) return refused;
+    return handle == INVALID_HANDLE_VALUE || handle == nullptr ? EBADF : 0;
+}
+
+#else
+
+bool descriptor_is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+// Writes all of `bytes` to `fd` at its own offset (appending where it appends), through short
+// writes and interrupted ones; the errno of a failure, 0 for none. `done` counts what went.
+int write_all(int fd, std::string_view bytes, size_t &done) {
+    for (done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return errno;
+        if (wrote == 0) return ENOSPC;
+        done += static_cast<size_t>(wrote);
+    }
+    return 0;
+}
+
+// What became of writing all of `bytes` to a device, a FIFO or a descriptor, as it comes.
+Outcome write_through(int fd, std::string_view bytes) {
+    size_t done = 0;
+    const int failure = write_all(fd, bytes, done);
+    return failure != 0 ? failed_with(failure) : Outcome{};
+}
+
+// The errno where the program holds no descriptor `fd`, 0 where it does.
+int descriptor_failure(int fd) { return ::fcntl(fd, F_GETFD) < 0 ? errno : 0; }
+
+// Whether `status` is the regular file that standard output or standard error writes to; the
+// descriptor then, -1 otherwise.
+int same_as_standard(const struct stat &status) {
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat standard {};
+        if (::fstat(fd, &standard) == 0 && S_ISREG(standard.st_mode) &&
+            standard.st_dev == status.st_dev && standard.st_ino == status.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
+#endif
+
+// Writes `bytes` through the descriptor `fd` that the program holds, as its own output is
+// written: at its offset, appended where it appends, nothing cut; standard output through its
+// stream, after what the program wrote there before.
+Outcome write_descriptor(int fd, std::string_view bytes, bool terminal) {
+    if (const int failure = descriptor_failure(fd); failure != 0) return failed_with(failure);
+    if (!terminal && descriptor_is_terminal(fd)) return refused;
     std::fflush(stdout);
     if (fd == 1) {
         binary_mode(stdout);
@@ -192,10 +252,10 @@ Outcome write_descriptor(int fd, std::string_view bytes, bool terminal) {
         const int failure = put_all(stdout, bytes);
         return failure != 0 ? failed_with(failure) : Outcome{};
     }
-    size_t done = 0;
-    const DWORD failure = write_all(handle, bytes, done);
-    return failure != 0 ? failed_with(windows_cause(failure)) : Outcome{};
+    return write_through(fd, bytes);
 }
+
+#if defined(_WIN32)
 
 // Marks the file `handle` was made as, to be deleted when it is closed (`gone`), or kept: a file
 // made here is deleted by the system however the program ends (Ctrl-C, a closed console, a
@@ -236,11 +296,8 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         return outcome;
     };
     if (!terminal && is_console(handle)) return finish(refused);
-    if (GetFileType(handle) != FILE_TYPE_DISK) {  // a device, a pipe: written as it comes
-        size_t done = 0;
-        const DWORD failure = write_all(handle, bytes, done);
-        return finish(failure != 0 ? failed_with(windows_cause(failure)) : Outcome{});
-    }
+    if (GetFileType(handle) != FILE_TYPE_DISK)  // a device, a pipe: written as it comes
+        return finish(write_through(handle, bytes));
     // The file standard output (or error) writes to, by this name or another: written through
     // that descriptor, so that a log that `>>` opened to append is appended to, not cut.
     if (const int standard = same_as_standard(handle); standard >= 0) {
@@ -259,57 +316,12 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
 
 #else
 
-bool descriptor_is_terminal(int fd) { return ::isatty(fd) == 1; }
-
-// Writes all of `bytes` to `fd` at its own offset (appending where it appends), through short
-// writes and interrupted ones; the errno of a failure, 0 for none. `done` counts what went.
-int write_all(int fd, std::string_view bytes, size_t &done) {
-    for (done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return errno;
-        if (wrote == 0) return ENOSPC;
-        done += static_cast<size_t>(wrote);
-    }
-    return 0;
-}
-
-// Whether `status` is the regular file that standard output or standard error writes to; the
-// descriptor then, -1 otherwise.
-int same_as_standard(const struct stat &status) {
-    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat standard {};
-        if (::fstat(fd, &standard) == 0 && S_ISREG(standard.st_mode) &&
-            standard.st_dev == status.st_dev && standard.st_ino == status.st_ino)
-            return fd;
-    }
-    return -1;
-}
-
-// Writes `bytes` through the descriptor `fd` that the program holds, as its own output is
-// written: at its offset, appended where it appends, nothing cut.
-Outcome write_descriptor(int fd, std::string_view bytes, bool terminal) {
-    if (::fcntl(fd, F_GETFD) < 0) return failed_with(errno);
-    if (!terminal && descriptor_is_terminal(fd)) return refused;
-    if (fd == STDOUT_FILENO) {
-        binary_mode(stdout);
-        wrote_standard_output = true;
-        const int failure = put_all(stdout, bytes);
-        return failure != 0 ? failed_with(failure) : Outcome{};
-    }
-    std::fflush(stdout);
-    size_t done = 0;
-    const int failure = write_all(fd, bytes, done);
-    return failure != 0 ? failed_with(failure) : Outcome{};
-}
-
 // The regular file being written, for a signal that ends the program meanwhile (SIGINT, SIGTERM,
 // SIGHUP): one made here is removed by the name it was made under, which leads to it (the file,
 // not a link to it); of one that was there before, the program says that it is cut short.
 // Set before the file is written, so that the handler only reads them.
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction before_writing[std::size(ending_signals)];
-bool handling[std::size(ending_signals)];
 volatile std::sig_atomic_t writing = 0;  // 0 none, 1 a file made here, 2 an old one
 char made_name[PATH_MAX];
 dev_t made_device;
@@ -339,8 +351,7 @@ void catch_ending_signals() {
     for (size_t i = 0; i < std::size(ending_signals); ++i) {
         struct sigaction action {};
         ::sigaction(ending_signals[i], nullptr, &before_writing[i]);
-        handling[i] = before_writing[i].sa_handler != SIG_IGN;
-        if (!handling[i]) continue;
+        if (before_writing[i].sa_handler == SIG_IGN) continue;
         action.sa_handler = end_writing;
         action.sa_flags = static_cast<int>(SA_RESETHAND);
         sigemptyset(&action.sa_mask);
@@ -363,8 +374,9 @@ void hold_ending_signals(bool hold) {
 void release_ending_signals() {
     hold_ending_signals(false);  // one that came meanwhile is handled now, `writing` still set
     writing = 0;
+    // An ignored one, left as it was, is set to what it is.
     for (size_t i = 0; i < std::size(ending_signals); ++i)
-        if (handling[i]) ::sigaction(ending_signals[i], &before_writing[i], nullptr);
+        ::sigaction(ending_signals[i], &before_writing[i], nullptr);
 }
 
 // A message with the control characters of a name taken out, for the handler to write.
@@ -454,11 +466,8 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         if (moved < 0) return finish(failed_with(failure));
     }
     if (!terminal && descriptor_is_terminal(fd)) return finish(refused);
-    size_t done = 0;
-    if (!S_ISREG(status.st_mode)) {  // a device, a FIFO: written as it comes
-        const int failure = write_all(fd, bytes, done);
-        return finish(failure != 0 ? failed_with(failure) : Outcome{});
-    }
+    if (!S_ISREG(status.st_mode))  // a device, a FIFO: written as it comes
+        return finish(write_through(fd, bytes));
     // The file standard output (or error) writes to, reached through a link or by its own
     // name: written through that descriptor, so that a log that `>>` opened to append is
     // appended to, not cut and written over.
@@ -486,6 +495,7 @@ Outcome write_path(const std::string &path, std::string_view bytes, bool termina
         hold_ending_signals(false);
     }
     // Written from the file's start: a descriptor just opened, without O_APPEND, is there.
+    size_t done = 0;
     if (const int failure = write_all(fd, bytes, done); failure != 0)
         return finish(failed_with(cause(failure) + left(made, done, bytes.size())));
     return finish({});
