@@ -1,6 +1,7 @@
 # What `cmake --install` puts beside the libraries and programs: the public headers, the routine
 # reference and the licence, the CMake package (find_package(morv): morv::routines, morv::morv;
-# COMPONENTS view: morv::view) and the pkg-config files (morv, morv-routines, morv-view).
+# COMPONENTS view: morv::view) and the pkg-config files (morv, morv-routines, morv-view) in
+# MORV_PKGCONFIG_DIR (morv_pkgconfig.cmake).
 include(CMakePackageConfigHelpers)
 
 # The licence that every part of the package is under, named in the package and the pkg-config
@@ -8,7 +9,6 @@ include(CMakePackageConfigHelpers)
 set(MORV_LICENSE MIT)
 
 set(MORV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/morv)
-set(MORV_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The whole folder, so that every public header added to it is installed too; view.h only with
 # the library that it declares.
@@ -55,22 +55,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/morv-config-version.cmake
 install(FILES ${PROJECT_BINARY_DIR}/morv-config.cmake ${PROJECT_BINARY_DIR}/morv-config-version.cmake
   DESTINATION ${MORV_CMAKE_DIR})
 
-# The pkg-config files find the prefix from where they lie, so that an installed tree may be
-# moved (or installed with --prefix other than the configured one) and still serve.
-function(morv_pkgconfig_path out dir)
-  if(IS_ABSOLUTE "${dir}")
-    set(${out} "${dir}" PARENT_SCOPE)
-  else()
-    set(${out} "\${prefix}/${dir}" PARENT_SCOPE)
-  endif()
-endfunction()
-if(IS_ABSOLUTE "${MORV_PKGCONFIG_DIR}")
-  set(MORV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-else()
-  file(RELATIVE_PATH up "/prefix/${MORV_PKGCONFIG_DIR}" "/prefix")
-  string(REGEX REPLACE "/$" "" up "${up}")
-  set(MORV_PC_PREFIX "\${pcfiledir}/${up}")
-endif()
+# The pkg-config files: their prefix and folders as morv_pkgconfig.cmake names them.
 morv_pkgconfig_path(MORV_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 morv_pkgconfig_path(MORV_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 morv_pkgconfig_path(MORV_PC_DOCDIR "${CMAKE_INSTALL_DOCDIR}")

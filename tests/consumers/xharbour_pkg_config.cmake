@@ -1,0 +1,71 @@
+# The installed xHarbour library's pkg-config files, read as a user reads them:
+#   cmake -DLIBDIR=prefix/lib "-DNAMES=morv-xharbour;morv-xharbour-shared" -P xharbour_pkg_config.cmake
+# Each of NAMES gives, through pkg-config --cflags --libs, the folder that holds morv.ch and
+# morv.hbx (-I) and the one that holds its library (-L, and the shared one's run path), each named
+# as morv's own files name the folders (its libdir, from morv-routines.pc, and xharbour/morv
+# under it), whether the library folder is relative to the prefix or absolute. Says "pkg-config
+# is not installed" (the test is then skipped) where there is none.
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(NOT PKG_CONFIG)
+  message("pkg-config is not installed: nothing to test")
+  return()
+endif()
+set(ENV{PKG_CONFIG_PATH} ${LIBDIR}/pkgconfig)
+set(ENV{PKG_CONFIG_LIBDIR} ${LIBDIR}/pkgconfig)
+execute_process(COMMAND ${PKG_CONFIG} --variable=libdir morv-routines OUTPUT_VARIABLE libdir
+                RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PKG_CONFIG} --variable=libdir morv-routines failed (${status})")
+endif()
+set(folder ${libdir}/xharbour/morv)
+
+# morv_check_folder(WHAT GIVEN EXPECTED FILE): GIVEN, a folder that pkg-config named, is
+# EXPECTED, as it is written, and holds FILE.
+function(morv_check_folder what given expected file)
+  if(NOT given STREQUAL expected)
+    message(FATAL_ERROR "${what} is ${given}, not ${expected}")
+  endif()
+  if(NOT EXISTS ${given}/${file})
+    message(FATAL_ERROR "${what}: ${given} holds no ${file}")
+  endif()
+endfunction()
+
+foreach(name IN LISTS NAMES)
+  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs ${name} OUTPUT_VARIABLE words
+                  RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PKG_CONFIG} --cflags --libs ${name} failed (${status})")
+  endif()
+  message("${name}: ${words}")
+  separate_arguments(words UNIX_COMMAND "${words}")
+  set(library ${folder})
+  set(file libmorv_xharbour.a)
+  if(name MATCHES "shared$")
+    set(library ${folder}/shared)
+    set(file libmorv_xharbour.so)
+  endif()
+  set(seen)
+  foreach(word IN LISTS words)
+    if(word MATCHES "^-I(.+)$")
+      morv_check_folder("${name}'s -I" "${CMAKE_MATCH_1}" ${folder} morv.ch)
+      morv_check_folder("${name}'s -I" "${CMAKE_MATCH_1}" ${folder} morv.hbx)
+      list(APPEND seen I)
+    elseif(word MATCHES "^-L(.+)$")
+      morv_check_folder("${name}'s -L" "${CMAKE_MATCH_1}" ${library} ${file})
+      list(APPEND seen L)
+    elseif(word MATCHES "^-Wl,-rpath,(.+)$")
+      morv_check_folder("${name}'s run path" "${CMAKE_MATCH_1}" ${library} ${file})
+      list(APPEND seen rpath)
+    endif()
+  endforeach()
+  set(wanted I L)
+  if(name MATCHES "shared$")
+    list(APPEND wanted rpath)
+  endif()
+  list(SORT seen)
+  list(SORT wanted)
+  if(NOT seen STREQUAL wanted)
+    message(FATAL_ERROR "${name} gives ${seen} of the folders, not ${wanted}")
+  endif()
+endforeach()
+message("all checks passed")
