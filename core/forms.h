@@ -19,7 +19,6 @@
 
 #include <initializer_list>
 #include <span>
-#include <type_traits>
 
 // ---- The list of forms, narrowest first: a processor that runs one runs those before it. A
 // form is its entry here (its name in MORV_FORMS, its number, its target region's instruction
@@ -162,24 +161,23 @@ const Table &current_table(const Table *(*of)(Form)) {
 // variable` in each form's namespace) for the forms of the FormSet `held`, and `const Table
 // *function(Form)`, which gives a form's table, null where the subsystem or the build has none.
 // The tables are read at each call, not copied, so that a call during another unit's static
-// initialisation finds them too. A form that `held` leaves out is never named, so it needs no unit.
+// initialisation finds them too; a call reads the one pointer of its form. A form that `held`
+// leaves out is named only in a discarded statement, so it needs no unit.
 #define MORV_FORM_TABLE_DECLARATION(form, Table, variable) \
     inline namespace form {                                \
     extern const Table *const variable;                    \
     }
-#define MORV_FORM_TABLE_ENTRY(form, Table, variable, held) \
-    [](auto tag) -> const Table * {                        \
-        if constexpr ((held).holds(decltype(tag)::value))  \
+#define MORV_FORM_TABLE_CASE(form, Table, variable, held)  \
+    case ::morv::Form::form:                               \
+        if constexpr ((held).holds(::morv::Form::form))    \
             return form::variable;                         \
         else                                               \
-            return nullptr;                                \
-    }(std::integral_constant<::morv::Form, ::morv::Form::form>{}),
-#define MORV_FORM_TABLES(Table, variable, held, function)              \
-    MORV_FORMS(MORV_FORM_TABLE_DECLARATION, Table, variable)           \
-    const Table *function(::morv::Form form) {                         \
-        const Table *const tables[::morv::form_count] = {              \
-            MORV_FORMS(MORV_FORM_TABLE_ENTRY, Table, variable, held)}; \
-        return tables[static_cast<int>(form)];                         \
+            return nullptr;
+#define MORV_FORM_TABLES(Table, variable, held, function)                  \
+    MORV_FORMS(MORV_FORM_TABLE_DECLARATION, Table, variable)               \
+    const Table *function(::morv::Form form) {                             \
+        switch (form) { MORV_FORMS(MORV_FORM_TABLE_CASE, Table, variable, held) } \
+        return nullptr;                                                    \
     }
 
 #endif
