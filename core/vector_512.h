@@ -11,6 +11,15 @@ MORV_ALWAYS_INLINE void store_vector(char *p, __m512i v) { _mm512_storeu_si512(p
 MORV_ALWAYS_INLINE void store_where(char *p, __mmask64 mask, __m512i v) {
     _mm512_mask_storeu_epi8(p, mask, v);
 }
+// The bytes of p whose bit is set, 0 in the others, whose memory is not read: a short image's
+// bytes alone, with no fault from a page past its end.
+MORV_ALWAYS_INLINE __m512i load_where(const char *p, __mmask64 mask) {
+    return _mm512_maskz_loadu_epi8(mask, p);
+}
+// The bits of the first `count` bytes (0 to 64) set.
+MORV_ALWAYS_INLINE __mmask64 first_bytes(int64_t count) {
+    return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
+}
 MORV_ALWAYS_INLINE __m512i bytes_512(uint8_t b) { return _mm512_set1_epi8(static_cast<char>(b)); }
 // A table of 16 bytes in each lane from two 64-bit words, the low first; a table of 64 bytes
 // across the vector, as it lies in memory.
@@ -24,6 +33,9 @@ MORV_ALWAYS_INLINE __m512i wide_table_512(const uint8_t *sixty_four) {
 
 MORV_ALWAYS_INLINE __mmask64 equal_bytes(__m512i a, __m512i b) {
     return _mm512_cmpeq_epi8_mask(a, b);
+}
+MORV_ALWAYS_INLINE __mmask64 zero_bytes(__m512i v) {
+    return _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
 }
 MORV_ALWAYS_INLINE __mmask64 negative_bytes(__m512i v) { return _mm512_movepi8_mask(v); }
 MORV_ALWAYS_INLINE __m512i and_of(__m512i a, __m512i b) { return _mm512_and_si512(a, b); }

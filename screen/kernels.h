@@ -66,7 +66,8 @@ struct Substitutions {
 
 // The kernels of one form. A kernel named *_blocks works on the bytes before its source's
 // first NUL, in blocks of 32 bytes up to `limit`, and gives the bytes (or, for a text, the
-// characters) done: a multiple of 32, 0 where the form takes no blocks.
+// characters) done: a multiple of 32, 0 where the form takes no blocks (QURSG's AVX-512 kernel:
+// any even count, its whole cells before the NUL).
 struct Kernels {
     // BT: the attribute into n whole cells.
     void (*set_attributes)(char *cells, int64_t n, uint8_t attribute);

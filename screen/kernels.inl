@@ -450,7 +450,7 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 // BU, one table lookup a cell, four cells a step through a 64-bit word: written so that no
 // compiler vectorises it, since vectors without a byte shuffle can only do the lookups by
 // spilling to memory and reloading each byte (several times slower than this loop).
-void single_lines_portable(char *cells, int64_t n) {
+[[maybe_unused]] void single_lines_portable(char *cells, int64_t n) {
     const ByteTable &lookup = single_lookup;
     // The character of the word's cell k is its byte 2k in memory.
     constexpr auto shift = [](int k) {
@@ -569,7 +569,7 @@ void single_lines(char *cells, int64_t n) {
 }
 #endif
 
-#if MORV_SSSE3
+#if MORV_SSSE3 && !MORV_AVX512
 // The conversion of BU as deltas in three tables of 16 by each code's distance from 0xB4 (a
 // single line, which every smaller code shares by a saturating subtraction): the codes 0xB4 to
 // 0xC3 in the first, 0xC4 to 0xD3, 0xD4 to 0xE3 (the last that changes is 0xD8). Each distance
@@ -649,19 +649,33 @@ void single_lines_shuffled(char *cells, int64_t n) {
 
 #if MORV_AVX512
 // The AVX-512 form looks up 64 bytes at a time in the upper half of the table (VBMI's two-table
-// permute, by the low 7 bits), where the box-drawing characters are, and writes the character
-// bytes whose top bit is set; then the AVX2 steps do the rest.
+// permute, by the low 7 bits), where the box-drawing characters are, and merges the looked-up
+// bytes into the character bytes whose top bit is set. The tail is the image's last 64 bytes,
+// overlapping the steps before: loaded before the loop's stores reach them and stored last, so
+// that the bytes the two share get the same conversion from the same original bytes. An image
+// of fewer than 64 bytes is one step loaded and stored masked, no byte past its end touched.
+// Overlapped, not masked, wherever the image holds a vector: by the instruction counts (5 for
+// the tail against 9) and a model's estimates (llvm-mca, Ice Lake and Sapphire Rapids), and as
+// a byte-masked store measured slower than a merge and a whole store on an AMD processor; the
+// loop's stores are whole for that reason too.
 void single_lines(char *cells, int64_t n) {
     const __m512i upper = wide_table_512(single_lookup.byte + 128),
                   top = wide_table_512(single_lookup.byte + 192);
     const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
+    const auto converted = [&](__m512i v) {
+        return select_bytes(negative_bytes(v) & characters, look_up_128(upper, top, v), v);
+    };
     const int64_t bytes = 2 * n;
-    int64_t k = 0;
-    for (; k + 64 <= bytes; k += 64) {
-        const __m512i v = load_512(cells + k);
-        store_where(cells + k, negative_bytes(v) & characters, look_up_128(upper, top, v));
+    if (bytes < 64) {
+        const __mmask64 within = first_bytes(bytes);
+        const __m512i v = load_where(cells, within);
+        store_where(cells, negative_bytes(v) & characters & within, look_up_128(upper, top, v));
+        return;
     }
-    single_lines_shuffled(cells + k, n - k / 2);
+    const __m512i last = load_512(cells + bytes - 64);
+    int64_t k = 0;
+    for (; k + 64 <= bytes; k += 64) store_vector(cells + k, converted(load_512(cells + k)));
+    if (k < bytes) store_vector(cells + bytes - 64, converted(last));
 }
 #elif MORV_SSSE3
 void single_lines(char *cells, int64_t n) { single_lines_shuffled(cells, n); }
@@ -727,8 +741,9 @@ void colour_graphics(char *cells, int64_t n, uint8_t attribute) {
 
 // A graphics character has its top bit set: a negative byte, whose compare mask moved up by 8
 // bits covers the attribute byte of its cell.
-int64_t colour_graphics_vectors([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
-                                [[maybe_unused]] uint8_t attribute) {
+[[maybe_unused]] int64_t colour_graphics_vectors([[maybe_unused]] char *cells,
+                                                 [[maybe_unused]] int64_t limit,
+                                                 [[maybe_unused]] uint8_t attribute) {
 #if MORV_SCREEN_BLOCKS
     const Vector coloured = cells_of(with_attribute(0, attribute));
     const auto colour = [=](Vector v) {
@@ -745,23 +760,69 @@ int64_t colour_graphics_vectors([[maybe_unused]] char *cells, [[maybe_unused]] i
 }
 
 #if MORV_AVX512
+// The bytes before the first NUL of the 128 in a and b, as a mask for each, and their count.
+struct BeforeNul {
+    __mmask64 a, b;
+    int64_t bytes;
+};
+MORV_ALWAYS_INLINE BeforeNul before_nul(__m512i a, __m512i b) {
+    const __mmask64 in_a = zero_bytes(a), in_b = zero_bytes(b);
+    if (in_a != 0) return {(in_a - 1) & ~in_a, 0, std::countr_zero(in_a)};
+    return {~__mmask64{0}, (in_b - 1) & ~in_b, 64 + std::countr_zero(in_b)};
+}
+
 // The AVX-512 form 128 bytes a NUL test: each 64-byte vector takes the attribute, merged into
 // the attribute bytes whose cell's character has its top bit set, and is stored whole (a store
-// masked by bytes costs more here than the merge); the rest by the form's 256-bit steps.
+// masked by bytes costs more here than the merge). The last block is the one that holds the
+// NUL, or else the image's last 128 bytes, overlapping the blocks before: loaded before the
+// loop's stores reach them, stored last and whole, only its whole cells before the NUL coloured,
+// so that the bytes it shares with the blocks before get what those gave them and the rest keep
+// their own. An image of fewer than 128 bytes is loaded and stored masked, the bytes past its
+// end read as NULs and never touched. Overlapped, not masked, wherever the image holds a block:
+// by the instruction counts (27 for the tail against 37 to 54), a model's estimates (llvm-mca,
+// Ice Lake and Sapphire Rapids) and the byte-masked store measured slower on an AMD processor.
 int64_t colour_graphics_blocks(char *cells, int64_t limit, uint8_t attribute) {
     const __m512i coloured = bytes_512(attribute);
     const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
-    const auto colour = [&](__m512i v) {
-        return select_bytes((negative_bytes(v) & characters) << 1, coloured, v);
+    // The attribute bytes to colour: those of the graphics among the cells wholly `before`.
+    const auto graphics = [&](__m512i v, __mmask64 before) {
+        return (negative_bytes(v) & characters & before >> 1) << 1;
     };
-    int64_t k = 0;
-    for (; k + 128 <= limit; k += 128) {
-        const __m512i a = load_512(cells + k), b = load_512(cells + k + 64);
-        if (any_zero(min_bytes(a, b))) break;  // a NUL
-        store_vector(cells + k, colour(a));
-        store_vector(cells + k + 64, colour(b));
+    const auto colour = [&](__m512i v, __mmask64 before) {
+        return select_bytes(graphics(v, before), coloured, v);
+    };
+    const int64_t end = limit & ~int64_t{1};  // the bytes of whole cells
+    if (end < 128) {
+        const __m512i a = load_where(cells, first_bytes(end));
+        const __m512i b = end > 64 ? load_where(cells + 64, first_bytes(end - 64)) : bytes_512(0);
+        const BeforeNul before = before_nul(a, b);
+        store_where(cells, graphics(a, before.a), coloured);
+        if (end > 64) store_where(cells + 64, graphics(b, before.b), coloured);
+        return before.bytes & ~int64_t{1};
     }
-    return k + colour_graphics_vectors(cells + k, limit - k, attribute);
+    const auto whole = [&](char *p, __m512i a, __m512i b) {
+        store_vector(p, colour(a, ~__mmask64{0}));
+        store_vector(p + 64, colour(b, ~__mmask64{0}));
+    };
+    // The block at p that holds the NUL: the bytes of its whole cells before it.
+    const auto up_to_nul = [&](char *p, __m512i a, __m512i b) {
+        const BeforeNul before = before_nul(a, b);
+        store_vector(p, colour(a, before.a));
+        store_vector(p + 64, colour(b, before.b));
+        return before.bytes & ~int64_t{1};
+    };
+    const __m512i last_a = load_512(cells + end - 128), last_b = load_512(cells + end - 64);
+    int64_t k = 0;
+    for (; k + 128 <= end; k += 128) {
+        const __m512i a = load_512(cells + k), b = load_512(cells + k + 64);
+        if (any_zero(min_bytes(a, b))) return k + up_to_nul(cells + k, a, b);
+        whole(cells + k, a, b);
+    }
+    if (k == end) return end;
+    if (any_zero(min_bytes(last_a, last_b)))
+        return end - 128 + up_to_nul(cells + end - 128, last_a, last_b);
+    whole(cells + end - 128, last_a, last_b);
+    return end;
 }
 #else
 int64_t colour_graphics_blocks(char *cells, int64_t limit, uint8_t attribute) {

@@ -8,14 +8,14 @@
 // AVX-512's names alone are routed to SIMDe's: SIMDe's global switch would reroute the AVX2
 // intrinsics too. SIMDe is included before the unit opens its target region, where GCC would
 // define __AVX512F__ and SIMDe would pick the native code. What SIMDe 0.7.4 lacks of what the
-// kernels use, the masked byte store, is written below byte by byte.
+// kernels use, the masked byte store and load, is written below byte by byte.
 #ifndef MORV_TESTING_SIMDE_AVX512_H
 #define MORV_TESTING_SIMDE_AVX512_H
 
+#include <immintrin.h>
+
 #include <cstdint>
 #include <cstring>
-
-#include <immintrin.h>
 
 #define SIMDE_X86_AVX512F_ENABLE_NATIVE_ALIASES
 #define SIMDE_X86_AVX512BW_ENABLE_NATIVE_ALIASES
@@ -45,8 +45,20 @@ static inline void mask_storeu_epi8(void *to, uint64_t mask, simde__m512i v) {
         if (mask >> i & 1) static_cast<unsigned char *>(to)[i] = bytes[i];
 }
 
+// A masked byte load: the bytes whose bit is set read, the others 0 and their memory untouched,
+// so that a test at a page's end catches a mask that reaches past what it may read.
+static inline simde__m512i maskz_loadu_epi8(uint64_t mask, const void *from) {
+    unsigned char bytes[64] = {};
+    for (int i = 0; i < 64; ++i)
+        if (mask >> i & 1) bytes[i] = static_cast<const unsigned char *>(from)[i];
+    simde__m512i v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
 }  // namespace morv::simde_avx512
 
 #define _mm512_mask_storeu_epi8 morv::simde_avx512::mask_storeu_epi8
+#define _mm512_maskz_loadu_epi8 morv::simde_avx512::maskz_loadu_epi8
 
 #endif

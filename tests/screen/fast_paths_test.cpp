@@ -20,6 +20,15 @@
 #include "testing/byte_steps.h"
 #include "testing/screen_reference.h"
 
+// Pages with no access, for the tests of what the kernels touch: where the system has mmap.
+#if __has_include(<sys/mman.h>) && __has_include(<unistd.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#define MORV_PAGES 1
+#else
+#define MORV_PAGES 0
+#endif
+
 namespace {
 
 using morv::Value;
@@ -525,6 +534,129 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
     }
     use_form(widest);
 }
+
+// ---- The kernels' last steps ----------------------------------------------------------------
+//
+// The lengths on each side of every vector and block boundary the forms step by (16, 32, 64 and
+// 128 bytes) and of a screen's 4 000 bytes: where the vector steps end and the last, overlapped
+// or masked, step takes over.
+std::vector<size_t> boundary_lengths() {
+    std::vector<size_t> lengths;
+    for (size_t boundary : {0u, 16u, 32u, 64u, 96u, 128u, 192u, 256u, 384u, 4000u, 4096u})
+        for (size_t d = 0; d <= 6; ++d) {
+            if (d <= boundary) lengths.push_back(boundary - d);
+            if (d != 0) lengths.push_back(boundary + d);
+        }
+    std::sort(lengths.begin(), lengths.end());
+    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    return lengths;
+}
+
+// Bytes 1 to 255, a third of them box-drawing codes and half of all graphics: the cells the
+// kernels change.
+std::string boundary_image(size_t length, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string image(length, ' ');
+    for (char &c : image)
+        c = static_cast<char>(rng() % 3 == 0 ? 0xB3 + rng() % 40 : 1 + rng() % 255);
+    return image;
+}
+
+// BU over each length, and QURSG with no NUL or with one at each of the last 140 bytes (so in
+// every vector of the last block, and in the bytes before it), against the reference.
+TEST(FastPaths, LastStepsMatchTheReferenceAtEveryBoundaryUnderEveryInstructionSet) {
+    using namespace morv;
+    const Form widest = current_form();
+    const std::vector<size_t> lengths = boundary_lengths();
+    for (Form form : supported_forms()) {
+        SCOPED_TRACE(form_name(form));
+        use_form(form);
+        for (size_t length : lengths) {
+            SCOPED_TRACE("length " + std::to_string(length));
+            const std::string image = boundary_image(length, static_cast<uint32_t>(length));
+            const auto same = [&](std::string_view routine, const std::string &bytes,
+                                  int64_t number) {
+                Value fast = Value::character(bytes), expected = fast;
+                const Value n = Value::numeric(static_cast<double>(number));
+                morv::call(morv::find_routine(routine)->fn, {morv::ref(fast), n});
+                morv::call(screen_reference::find(routine), {morv::ref(expected), n});
+                ASSERT_EQ(fast, expected) << routine;
+            };
+            same("BU", image, static_cast<int64_t>(length));
+            // The attribute 0 makes NULs of the bytes it writes: a step that read them back
+            // would stop there.
+            for (int64_t attribute : {0x4F, 0}) {
+                same("QURSG", image, attribute);
+                for (size_t nul = length > 140 ? length - 140 : 0; nul < length; ++nul) {
+                    SCOPED_TRACE("NUL at " + std::to_string(nul));
+                    std::string cut = image;
+                    cut[nul] = '\0';
+                    same("QURSG", cut, attribute);
+                }
+            }
+            if (HasFailure()) break;
+        }
+    }
+    use_form(widest);
+}
+
+#if MORV_PAGES
+// The kernels of BU and QURSG on images that end where a page ends, the next page unreadable:
+// a last step that read or wrote a byte past the image, masked or not, would fault. The bytes
+// before the image, in the same page, stay as they were.
+TEST(FastPaths, LastStepsTouchNothingPastAnImageAtAPagesEnd) {
+    using morv::screen::Kernels;
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void *const pages =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char *>(pages) + page, page, PROT_NONE), 0);
+    char *const page_end = static_cast<char *>(pages) + page;
+    std::vector<size_t> lengths;
+    for (size_t length : boundary_lengths())
+        if (length <= page) lengths.push_back(length);
+    for (morv::Form form : morv::supported_forms()) {
+        const Kernels *const forms = morv::screen::form_kernels(form);
+        if (forms == nullptr) continue;
+        SCOPED_TRACE(morv::form_name(form));
+        for (size_t length : lengths)
+            for (int64_t nul : {int64_t{-1}, static_cast<int64_t>(length) - 1,
+                                static_cast<int64_t>(length) - 2}) {
+                if (nul < -1) continue;
+                SCOPED_TRACE("length " + std::to_string(length) + ", NUL at " +
+                             std::to_string(nul));
+                char *const image = page_end - length;
+                std::string bytes = boundary_image(length, static_cast<uint32_t>(length) + 9);
+                if (nul >= 0) bytes[static_cast<size_t>(nul)] = '\0';
+                std::fill(static_cast<char *>(pages), image, '\xCD');
+                std::copy(bytes.begin(), bytes.end(), image);
+                const auto n = static_cast<int64_t>(length);
+                // BU's conversion of whole cells.
+                std::string want = bytes;
+                for (size_t k = 0; k + 1 < length; k += 2)
+                    want[k] = static_cast<char>(
+                        morv::screen::single_lookup[static_cast<uint8_t>(want[k])]);
+                forms->single_lines(image, n / 2);
+                ASSERT_EQ(std::string(image, length), want) << "BU";
+                // QURSG's attribute into the whole graphics cells before the NUL, as the routine
+                // calls its kernels.
+                std::copy(bytes.begin(), bytes.end(), image);
+                want = bytes;
+                const size_t before = nul >= 0 ? static_cast<size_t>(nul) : length;
+                for (size_t k = 0; k + 1 < before; k += 2)
+                    if (static_cast<uint8_t>(want[k]) >= 0x80) want[k + 1] = '\x4F';
+                const int64_t done = forms->colour_graphics_blocks(image, n, 0x4F);
+                ASSERT_LE(done, static_cast<int64_t>(before));
+                forms->colour_graphics(image + done, (static_cast<int64_t>(before) - done) / 2,
+                                       0x4F);
+                ASSERT_EQ(std::string(image, length), want) << "QURSG";
+                ASSERT_EQ(std::count(static_cast<char *>(pages), image, '\xCD'),
+                          image - static_cast<char *>(pages));
+            }
+    }
+    munmap(pages, 2 * page);
+}
+#endif
 
 // ---- BS and BL: one harness, two oracles ----------------------------------------------------
 //
