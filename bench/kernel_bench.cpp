@@ -1,8 +1,9 @@
 // The screen kernels alone (screen/kernels.h), each form of each called directly on the
 // benchmark's images with the bounds its routine would give it, beside memcpy of the same size:
 // kernel/<ROUTINE>/<bytes>/<form> (on random images: kernel/<ROUTINE>/<bytes>/<form>/random), and BU on images that still hold double lines,
-// kernel/BU-fresh/<bytes>/<form> beside restore/<bytes>. What a call through a host adds shows
-// against the form/ rows of screen_bench.
+// kernel/BU-fresh/<bytes>/<form> beside restore/<bytes>; and BU's and QURSG's last steps,
+// tail/<ROUTINE>/<bytes>/<form>. What a call through a host adds shows against the form/ rows of
+// screen_bench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/screen_jobs.h"
@@ -128,6 +130,25 @@ void single_lines_fresh(benchmark::State &state, int64_t bytes, const Kernels *f
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The kernels' last steps: images cut from the bench's screens to sizes that leave none after the
+// blocks (3 968 B, 31 blocks of 128), a few bytes (4 006), nearly a block (4 094) or 32 bytes
+// (4 000), and short images, shorter than a block or a vector, that are all last step.
+constexpr std::array<int64_t, 9> tail_sizes = {2, 30, 62, 100, 126, 3968, 4000, 4006, 4094};
+void tail(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Form form) {
+    const Kernels &forms = *form_kernels(form);
+    std::vector<std::string> images;
+    for (const auto &job : jobs("BT", 8000))
+        images.push_back(job.strings[0].substr(0, static_cast<size_t>(bytes)));
+    size_t next = 0;
+    for (auto _ : state) {
+        run(forms, images[next].data(), nullptr, bytes);
+        benchmark::DoNotOptimize(images[next].data());
+        benchmark::ClobberMemory();
+        if (++next == images.size()) next = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 const bool registered = [] {
     for (int64_t bytes : {int64_t{4000}, int64_t{32000}}) {
         const std::string size = std::to_string(bytes);
@@ -148,6 +169,17 @@ const bool registered = [] {
                 benchmark::RegisterBenchmark(
                     ("kernel/BU-fresh/" + size + "/" + morv::form_name(form)).c_str(),
                     single_lines_fresh, bytes, form_kernels(form));
+    }
+    for (const auto &[name, run] : kernels_measured) {
+        if (std::string_view(name) != "BU" && std::string_view(name) != "QURSG") continue;
+        for (int64_t bytes : tail_sizes)
+            for (morv::Form form : morv::supported_forms())
+                if (form_kernels(form) != nullptr)
+                    benchmark::RegisterBenchmark(
+                        ("tail/" + std::string(name) + "/" + std::to_string(bytes) + "/" +
+                         morv::form_name(form))
+                            .c_str(),
+                        tail, run, bytes, form);
     }
     return true;
 }();

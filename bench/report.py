@@ -10,6 +10,8 @@ screen/<ROUTINE>/<bytes>, removal/<ROUTINE>/<bytes>, baseline/<memcpy|memset|mem
 accessor/<by_name|by_handle>[/<ROUTINE>], optionally followed by a variant (/own_host),
 form/<ROUTINE>/<bytes>/<instruction set>[/random], a routine with its kernels' form forced (on
 random images), kernel/<ROUTINE>/<bytes>/<instruction set>[/random], that form's kernel alone,
+tail/<ROUTINE>/<bytes>/<instruction set>, BU's and QURSG's kernels on sizes that leave each kind
+of last step,
 and call/SSWITCH[/own_host], SSWITCH's call without its kernel's work. A
 routine is compared with memcpy of the same size (removal: memmove), from the same binary and
 variant where there is one. Benchmarks that are absent are left out of the table and their
@@ -53,6 +55,9 @@ IMAGES = (("screens", "the bench's screens"), ("random", "random images"))
 # Removal through the runtime under each form (form/ZSTR.../<bytes>/<form>): within this factor
 # of memmove at 64 KiB, and linear from there to 16 MiB.
 REMOVAL_FORM_TARGETS = {"avx512": 2.5, "avx2": 4.0}
+# The kernels' last steps alone (tail/<ROUTINE>/<bytes>/<form>): each size beside the one that
+# leaves no last step after the blocks, whose time the others' extra is counted from.
+TAIL_WHOLE = 3968
 # SSWITCH's call without its kernel's work (call/SSWITCH, its twelve numbers over one cell),
 # within this factor of memcpy of 4 000 B.
 CALL_LIMIT, CALL_YARDSTICK = 0.5, 4000
@@ -372,6 +377,34 @@ def form_targets(results, by_name):
     return out
 
 
+def tail_lines(results):
+    """The last steps of BU's and QURSG's kernels under each form, per call: short images, and
+    the sizes past TAIL_WHOLE with what they add to it; forms the processor lacks said so."""
+    rows = {}
+    for r in results:
+        if r.kind == "tail":
+            rows.setdefault(r.form, {}).setdefault(r.subject, {})[r.bytes] = r
+    if not rows:
+        return ["- The kernels' last steps: not measured in this run."]
+    out = []
+    for form in FORMS:
+        if form not in rows:
+            out.append(f"- The last steps of the {form} kernels: not run here (this processor "
+                       "lacks it)")
+            continue
+        parts = []
+        for routine, sizes in sorted(rows[form].items()):
+            whole = sizes.get(TAIL_WHOLE)
+            cells = []
+            for size, r in sorted(sizes.items()):
+                extra = (f" ({r.ns - whole.ns:+.1f} ns)" if whole and size > TAIL_WHOLE else "")
+                cells.append(f"{size} B {fmt_ns(r.ns)}{extra}")
+            parts.append(f"{routine} " + ", ".join(cells))
+        out.append(f"- The last steps of the {form} kernels alone, per call (in brackets what "
+                   f"a size adds to {TAIL_WHOLE} B, which leaves none): " + "; ".join(parts))
+    return out
+
+
 def removal_targets(results, by_name):
     """Removal under each form through the runtime: against memmove at 64 KiB, and its per-byte
     cost growing to 16 MiB no more than memmove's does, by at most REMOVAL_GROWTH_LIMIT."""
@@ -478,6 +511,7 @@ def targets(results, by_name):
                            f"within {SSWITCH_SHARED_LIMIT}× of pairs that do not: "
                            f"{verdict(ratio <= SSWITCH_SHARED_LIMIT)} ({ratio:.2f}×)")
     out += form_targets(results, by_name)
+    out += tail_lines(results)
     out += removal_targets(results, by_name)
     # From Harbour: each job through the library against the fastest way without it.
     jobs = harbour_jobs(results)
@@ -606,7 +640,9 @@ def main():
         "`kernel/...` rows call that form's kernel alone, with the bounds the routine would give "
         "it; a `/random` at the end of either, on random images (each cell drawn alone: half "
         "text, a third box-drawing, the rest other graphics) where the others run on the bench's "
-        "screens (runs of text, lines and graphics). `baseline/inplace` reads and writes back "
+        "screens (runs of text, lines and graphics). `tail/...` rows call BU's and QURSG's "
+        "kernels alone on images cut to sizes that leave each kind of last step after their "
+        "blocks, or shorter than a block. `baseline/inplace` reads and writes back "
         "every byte of an image with the widest vectors the processor runs: the least an "
         "in-place rewrite can cost. `call/SSWITCH` is SSWITCH's call without its kernel's work: "
         "its twelve numbers over one cell that no pair names. `harbour/SPACE` is "

@@ -654,10 +654,10 @@ void single_lines_shuffled(char *cells, int64_t n) {
 // overlapping the steps before: loaded before the loop's stores reach them and stored last, so
 // that the bytes the two share get the same conversion from the same original bytes. An image
 // of fewer than 64 bytes is one step loaded and stored masked, no byte past its end touched.
-// Overlapped, not masked, wherever the image holds a vector: by the instruction counts (5 for
-// the tail against 9) and a model's estimates (llvm-mca, Ice Lake and Sapphire Rapids), and as
-// a byte-masked store measured slower than a merge and a whole store on an AMD processor; the
-// loop's stores are whole for that reason too.
+// Overlapped, not masked, wherever the image holds a vector: 10 instructions for the tail against
+// 16 for a masked step, 17 cycles against 25 by llvm-mca's model of Ice Lake and Sapphire Rapids
+// (an estimate, not a measurement), and a byte-masked store was measured slower than a merge and
+// a whole store on an AMD processor; the loop's stores are whole for that reason too.
 void single_lines(char *cells, int64_t n) {
     const __m512i upper = wide_table_512(single_lookup.byte + 128),
                   top = wide_table_512(single_lookup.byte + 192);
@@ -779,8 +779,9 @@ MORV_ALWAYS_INLINE BeforeNul before_nul(__m512i a, __m512i b) {
 // so that the bytes it shares with the blocks before get what those gave them and the rest keep
 // their own. An image of fewer than 128 bytes is loaded and stored masked, the bytes past its
 // end read as NULs and never touched. Overlapped, not masked, wherever the image holds a block:
-// by the instruction counts (27 for the tail against 37 to 54), a model's estimates (llvm-mca,
-// Ice Lake and Sapphire Rapids) and the byte-masked store measured slower on an AMD processor.
+// 25 instructions for the tail against 34 to 48 for masked steps, 23 cycles against 36 by
+// llvm-mca's model of Ice Lake and Sapphire Rapids (an estimate, not a measurement), and a
+// byte-masked store was measured slower on an AMD processor.
 int64_t colour_graphics_blocks(char *cells, int64_t limit, uint8_t attribute) {
     const __m512i coloured = bytes_512(attribute);
     const __mmask64 characters = 0x5555555555555555ull;  // x86 keeps the character first
