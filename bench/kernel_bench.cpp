@@ -133,7 +133,7 @@ void single_lines_fresh(benchmark::State &state, int64_t bytes, const Kernels *f
 // The kernels' last steps: images cut from the bench's screens to sizes that leave none after the
 // blocks (3 968 B, 31 blocks of 128), a few bytes (4 006), nearly a block (4 094) or 32 bytes
 // (4 000), and short images, shorter than a block or a vector, that are all last step.
-constexpr std::array<int64_t, 9> tail_sizes = {2, 30, 62, 100, 126, 3968, 4000, 4006, 4094};
+constexpr std::array<int64_t, 8> tail_sizes = {2, 30, 62, 126, 3968, 4000, 4006, 4094};
 void tail(benchmark::State &state, const Kernel &run, int64_t bytes, morv::Form form) {
     const Kernels &forms = *form_kernels(form);
     std::vector<std::string> images;
