@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <morv/routines.h>
 
@@ -16,9 +18,71 @@
 namespace morv {
 namespace {
 
-// The widest form that the processor and the operating system run: the CPUID bits, and the
-// register state saved on a task switch (XGETBV), as each compiler asks for them. AVX-512 counts
-// only with its byte instructions (BW, VBMI), which the kernels use.
+// What the processor reports of itself through CPUID, and the register state that the operating
+// system saves on a task switch (XCR0, through XGETBV): the words that decide the forms where
+// the compiler gives no test of its own (MSVC's).
+struct Cpuid {
+    uint32_t leaf1_ecx;
+    uint32_t leaf7_ebx;
+    uint32_t leaf7_ecx;
+    uint64_t xcr0;
+};
+namespace bit {
+constexpr uint32_t ssse3 = 1u << 9, osxsave = 1u << 27, avx = 1u << 28;      // leaf 1, ECX
+constexpr uint32_t avx2 = 1u << 5, avx512f = 1u << 16, avx512bw = 1u << 30;  // leaf 7, EBX
+constexpr uint32_t avx512vbmi = 1u << 1;                                     // leaf 7, ECX
+constexpr uint64_t ymm_state = 0x6;   // XCR0: the XMM and YMM registers
+constexpr uint64_t zmm_state = 0xE6;  // XCR0: those, the opmask and the ZMM registers
+// Leaf 1's ECX of a processor with AVX that the system lets run (XGETBV there), leaf 7's EBX of
+// one with AVX-512's foundation and byte instructions.
+constexpr uint32_t with_avx = ssse3 | osxsave | avx;
+constexpr uint32_t with_avx512 = avx2 | avx512f | avx512bw;
+}  // namespace bit
+
+// Each form of the list, in its order, with what it needs: every bit of its row set. AVX-512
+// counts only with its byte instructions (BW, VBMI), which the kernels use.
+struct Needs {
+    Form form;
+    Cpuid bits;
+};
+constexpr Needs form_needs[] = {
+    {Form::baseline, {0, 0, 0, 0}},
+    {Form::ssse3, {bit::ssse3, 0, 0, 0}},
+    {Form::avx2, {bit::with_avx, bit::avx2, 0, bit::ymm_state}},
+    {Form::avx512, {bit::with_avx, bit::with_avx512, bit::avx512vbmi, bit::zmm_state}},
+};
+constexpr bool in_list_order() {
+    if (std::size(form_needs) != std::size(every_form)) return false;
+    for (size_t i = 0; i < std::size(form_needs); ++i)
+        if (form_needs[i].form != every_form[i]) return false;
+    return true;
+}
+static_assert(in_list_order(), "form_needs has a row for each form of MORV_FORMS, in its order");
+
+// The widest form whose needs `cpu` meets, with those of every form before it.
+constexpr Form widest_meeting(const Cpuid &cpu) {
+    const auto meets = [](uint64_t word, uint64_t needed) { return (word & needed) == needed; };
+    Form widest = Form::baseline;
+    for (const auto &[form, bits] : form_needs) {
+        if (!meets(cpu.leaf1_ecx, bits.leaf1_ecx) || !meets(cpu.leaf7_ebx, bits.leaf7_ebx) ||
+            !meets(cpu.leaf7_ecx, bits.leaf7_ecx) || !meets(cpu.xcr0, bits.xcr0))
+            break;
+        widest = form;
+    }
+    return widest;
+}
+// SSSE3 alone; AVX2 where the system saves no YMM registers, and where it does; AVX-512 without
+// VBMI; with it, where the system saves no ZMM registers, and where it does.
+static_assert(widest_meeting({bit::ssse3, 0, 0, 0x3}) == Form::ssse3);
+static_assert(widest_meeting({bit::with_avx, bit::avx2, 0, 0x3}) == Form::ssse3);
+static_assert(widest_meeting({bit::with_avx, bit::avx2, 0, 0x7}) == Form::avx2);
+static_assert(widest_meeting({bit::with_avx, bit::with_avx512, 0, 0xE7}) == Form::avx2);
+static_assert(widest_meeting({bit::with_avx, bit::with_avx512, bit::avx512vbmi, 0x7}) ==
+              Form::avx2);
+static_assert(widest_meeting({bit::with_avx, bit::with_avx512, bit::avx512vbmi, 0xE7}) ==
+              Form::avx512);
+
+// The widest form that the processor and the operating system run, as each compiler asks.
 Form widest_supported() {
 #if MORV_X86 && (defined(__GNUC__) || defined(__clang__))
     __builtin_cpu_init();
@@ -35,17 +99,17 @@ Form widest_supported() {
 #elif MORV_X86 && defined(_MSC_VER)
     int info[4] = {};
     __cpuid(info, 0);
-    if (info[0] < 7) return Form::baseline;
+    const int last_leaf = info[0];
+    Cpuid cpu{};
     __cpuid(info, 1);
-    const bool ssse3 = (info[2] & (1 << 9)) != 0;
-    const bool osxsave = (info[2] & (1 << 27)) != 0, avx = (info[2] & (1 << 28)) != 0;
-    if (!osxsave || !avx) return ssse3 ? Form::ssse3 : Form::baseline;
-    const unsigned long long state = _xgetbv(0);
-    __cpuidex(info, 7, 0);
-    const bool avx2 = (info[1] & (1 << 5)) != 0 && (state & 0x6) == 0x6;  // XMM, YMM
-    const bool avx512 = (info[1] & (1 << 16)) != 0 && (info[1] & (1 << 30)) != 0 &&
-                        (info[2] & (1 << 1)) != 0 && (state & 0xE6) == 0xE6;  // opmask, ZMM
-    return avx2 && avx512 ? Form::avx512 : avx2 ? Form::avx2 : ssse3 ? Form::ssse3 : Form::baseline;
+    cpu.leaf1_ecx = static_cast<uint32_t>(info[2]);
+    if ((cpu.leaf1_ecx & bit::osxsave) != 0) cpu.xcr0 = _xgetbv(0);
+    if (last_leaf >= 7) {
+        __cpuidex(info, 7, 0);
+        cpu.leaf7_ebx = static_cast<uint32_t>(info[1]);
+        cpu.leaf7_ecx = static_cast<uint32_t>(info[2]);
+    }
+    return widest_meeting(cpu);
 #else
     return Form::baseline;
 #endif

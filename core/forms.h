@@ -22,9 +22,10 @@
 
 // ---- The list of forms, narrowest first: a processor that runs one runs those before it. A
 // form is its entry here (its name in MORV_FORMS, its number, its target region's instruction
-// sets for GCC and for clang), its test of the processor in forms.cpp, and its units. The names
-// are those of the namespaces, the units, morv_built_forms() and the environment variable
-// MORV_FORM.
+// sets for GCC and for clang), its tests of the processor in forms.cpp (GCC's and clang's, and
+// its row of the CPUID bits that it needs, which a static_assert holds to this list), and its
+// units. The names are those of the namespaces, the units, morv_built_forms() and the
+// environment variable MORV_FORM.
 #define MORV_FORMS(X, ...) \
     X(baseline, __VA_ARGS__) X(ssse3, __VA_ARGS__) X(avx2, __VA_ARGS__) X(avx512, __VA_ARGS__)
 #define MORV_FORM_NUMBER_baseline 0
@@ -167,17 +168,17 @@ const Table &current_table(const Table *(*of)(Form)) {
     inline namespace form {                                \
     extern const Table *const variable;                    \
     }
-#define MORV_FORM_TABLE_CASE(form, Table, variable, held)  \
-    case ::morv::Form::form:                               \
-        if constexpr ((held).holds(::morv::Form::form))    \
-            return form::variable;                         \
-        else                                               \
+#define MORV_FORM_TABLE_CASE(form, Table, variable, held) \
+    case ::morv::Form::form:                              \
+        if constexpr ((held).holds(::morv::Form::form))   \
+            return form::variable;                        \
+        else                                              \
             return nullptr;
-#define MORV_FORM_TABLES(Table, variable, held, function)                  \
-    MORV_FORMS(MORV_FORM_TABLE_DECLARATION, Table, variable)               \
-    const Table *function(::morv::Form form) {                             \
+#define MORV_FORM_TABLES(Table, variable, held, function)                         \
+    MORV_FORMS(MORV_FORM_TABLE_DECLARATION, Table, variable)                      \
+    const Table *function(::morv::Form form) {                                    \
         switch (form) { MORV_FORMS(MORV_FORM_TABLE_CASE, Table, variable, held) } \
-        return nullptr;                                                    \
+        return nullptr;                                                           \
     }
 
 #endif
