@@ -21,6 +21,10 @@ MORV_ALWAYS_INLINE __mmask64 first_bytes(int64_t count) {
     return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
 }
 MORV_ALWAYS_INLINE __m512i bytes_512(uint8_t b) { return _mm512_set1_epi8(static_cast<char>(b)); }
+// The 16-bit cell in each of the 32 cells.
+MORV_ALWAYS_INLINE __m512i cells_512(uint16_t cell) {
+    return _mm512_set1_epi16(static_cast<short>(cell));
+}
 // A table of 16 bytes in each lane from two 64-bit words, the low first; a table of 64 bytes
 // across the vector, as it lies in memory.
 MORV_ALWAYS_INLINE __m512i table_of_words_512(uint64_t low, uint64_t high) {
@@ -52,8 +56,11 @@ MORV_ALWAYS_INLINE __m512i bytes_where(__mmask64 mask, __m512i v) {
 }
 MORV_ALWAYS_INLINE bool any_zero(__m512i v) { return _mm512_test_epi8_mask(v, v) != ~__mmask64{0}; }
 
+// A count in a register shifts each cell by its own count, which takes one operation where a
+// shift of every cell by one register's count takes two; the vector of counts is made once
+// where count stays the same over a loop.
 MORV_ALWAYS_INLINE __m512i shift_cells_right(__m512i v, int count) {
-    return _mm512_srl_epi16(v, _mm_cvtsi32_si128(count));
+    return _mm512_srlv_epi16(v, _mm512_set1_epi16(static_cast<short>(count)));
 }
 template <int Count>
 MORV_ALWAYS_INLINE __m512i shift_cells_right_by(__m512i v) {

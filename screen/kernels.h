@@ -71,7 +71,8 @@ struct Substitutions {
 struct Kernels {
     // BT: the attribute into n whole cells.
     void (*set_attributes)(char *cells, int64_t n, uint8_t attribute);
-    // SSWITCH: the first `kept` substitutions over n whole cells, and over blocks.
+    // SSWITCH: the first `kept` substitutions over n whole cells, and over blocks; the AVX-512
+    // form's blocks end at the last whole cell where no NUL comes first, so give an even count.
     void (*substitute)(char *cells, int64_t n, const Substitutions &subs, size_t kept);
     int64_t (*substitute_blocks)(char *cells, int64_t limit, const Substitutions &subs,
                                  size_t kept);

@@ -263,9 +263,19 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
     return true;
 }
 
-// How a kernel makes its slots: from the bytes as they are (every table's shift 0), shifted, or
-// shifted and mixed (one table).
+// How a kernel makes its slots: from the bytes as they are (a shift of 0), shifted, or shifted
+// and mixed (one table).
 enum class Slots { unshifted, shifted, mixed };
+// The slot of each byte of v in the low 4 bits of its byte, for any width of vector. Shift is the
+// table's shift where it is known when compiled, -1 where it is `shift`, in a register.
+template <Slots How, int Shift, typename V>
+MORV_ALWAYS_INLINE V nibble_slots(V v, V low_bits, int shift) {
+    V bits = v;
+    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(v);
+    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(v, shift);
+    if constexpr (How == Slots::mixed) bits = xor_of(bits, v);
+    return and_of(bits, low_bits);
+}
 #endif
 
 #if MORV_SSSE3 && !MORV_AVX512
@@ -281,11 +291,7 @@ VectorNibbleTable vector_table(const NibbleTable &t) {
 // tables' shift where it is known when compiled (one table), -1 where it is not.
 template <Slots How, int Shift>
 MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector a) {
-    Vector bits = a;
-    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(a);
-    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(a, t.shift);
-    if constexpr (How == Slots::mixed) bits = xor_of(bits, a);
-    const Vector slot = and_of(bits, low_bits);
+    const Vector slot = nibble_slots<How, Shift>(a, low_bits, t.shift);
     const Vector match = equal_bytes(a, shuffle_bytes(t.byte, slot));
     return and_of(shuffle_bytes(t.flip, slot), match);
 }
@@ -323,78 +329,112 @@ int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables 
 #endif
 
 #if MORV_AVX512
-// The AVX-512 form's nibble tables: each attribute byte looked up where it stands, in its cell,
-// with no packing; 16-bit shifts move the attribute's bits within its byte as they do in a packed
-// one (a shift of at most 4). A table of 16 slots in each 128-bit lane, one NUL test a 128 bytes.
-struct WideNibbleTable {
-    __m512i byte, flip;
-};
-template <Slots How, int Shift>
-MORV_ALWAYS_INLINE __m512i wide_nibble_flip(const WideNibbleTable &t, __m512i v, __m512i low_bits,
-                                            int shift) {
-    __m512i bits = v;
-    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(v);
-    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(v, shift);
-    if constexpr (How == Slots::mixed) bits = xor_of(bits, v);
-    const __m512i slot = and_of(bits, low_bits);
-    const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
-    const __mmask64 match = equal_bytes(v, shuffle_bytes(t.byte, slot)) & attributes;
-    return bytes_where(match, shuffle_bytes(t.flip, slot));
-}
-template <size_t Count, Slots How, int Shift>
-int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
-    WideNibbleTable t[Count];
-    for (size_t i = 0; i < Count; ++i) {
-        // The table's 16 slots in each of the four lanes.
-        const NibbleTable &nt = tables.table[i];
-        t[i] = {table_of_words_512(nt.byte[0], nt.byte[1]),
-                table_of_words_512(nt.flip[0], nt.flip[1])};
-    }
-    // Two tables share one shift, given in a register: the kernel is chosen with every shift 0
-    // or every table's the same.
-    const int shift = tables.table[0].kind.shift;
-    const __m512i low_bits = bytes_512(0x0F);
-    const auto substituted = [&](__m512i v) {
-        __m512i flip = wide_nibble_flip<How, Shift>(t[0], v, low_bits, shift);
-        if constexpr (Count == 2)
-            flip = or_of(flip, wide_nibble_flip<How, Shift>(t[1], v, low_bits, shift));
-        return xor_of(v, flip);
-    };
+// SSWITCH's AVX-512 walk over the whole cells before the first NUL, `substituted` giving each
+// vector of 64 bytes as it is to be stored: two vectors a NUL test, then one, then the last cells,
+// fewer than a vector's bytes, in the vector that ends at the last whole cell and so overlaps the
+// one before it. A substitution done twice is not the one done once, so that last vector is
+// loaded before anything is stored and stored last, made from the bytes as they were. (Stores
+// masked by bytes, the other way to a tail, measured slower on an AMD processor, and Intel's cost
+// models give them twice a store's.) Gives the bytes done: every whole cell's, or, at a NUL, the
+// offset of the vectors that hold it; 0 for fewer than 64 bytes.
+template <typename Substituted>
+MORV_ALWAYS_INLINE int64_t substitute_wide(char *cells, int64_t limit, Substituted substituted) {
+    const int64_t end = limit & ~int64_t{1};
+    if (end < 64) return 0;
+    const __m512i last = load_512(cells + end - 64);
     int64_t k = 0;
-    for (; k + 128 <= limit; k += 128) {
+    for (; k + 128 <= end; k += 128) {
         const __m512i a = load_512(cells + k), b = load_512(cells + k + 64);
-        if (any_zero(min_bytes(a, b))) break;  // a NUL
+        if (any_zero(min_bytes(a, b))) return k;  // a NUL
         store_vector(cells + k, substituted(a));
         store_vector(cells + k + 64, substituted(b));
     }
-    return k;
+    if (k + 64 <= end) {
+        const __m512i a = load_512(cells + k);
+        if (any_zero(a)) return k;
+        store_vector(cells + k, substituted(a));
+        k += 64;
+    }
+    if (k == end || any_zero(last)) return k;
+    store_vector(cells + end - 64, substituted(last));
+    return end;
 }
-// One table's kernel by its kind, the shift an immediate; two tables' where they share a shift,
-// in a register; null where the two tables' shifts differ.
+
+// The AVX-512 form's nibble tables: each attribute byte looked up where it stands, in its cell,
+// with no packing; 16-bit shifts move the attribute's bits within its byte as they do in a packed
+// one (a shift of at most 4). A table of 16 slots in each 128-bit lane.
+struct WideNibbleTable {
+    __m512i byte, flip;
+    int shift;
+};
+// How a kernel makes one table's slots (nibble_slots).
+template <Slots How, int Shift>
+struct SlotStep {};
+using Unshifted = SlotStep<Slots::unshifted, 0>;
+template <int Shift>
+using Shifted = SlotStep<Slots::shifted, Shift>;
+template <int Shift>
+using Mixed = SlotStep<Slots::mixed, Shift>;
+using ShiftedInRegister = Shifted<-1>;
+
+// The character bytes' slots get their top bit set, for which the shuffles give 0: no flip.
+template <Slots How, int Shift>
+MORV_ALWAYS_INLINE __m512i wide_nibble_flip(SlotStep<How, Shift>, const WideNibbleTable &t,
+                                            __m512i v, __m512i low_bits, __m512i no_slot) {
+    const __m512i slot = or_of(nibble_slots<How, Shift>(v, low_bits, t.shift), no_slot);
+    const __mmask64 match = equal_bytes(v, shuffle_bytes(t.byte, slot));
+    return bytes_where(match, shuffle_bytes(t.flip, slot));
+}
+// One table's slots made as First says, or two tables', each its own way; a pair is in one
+// table, so their flips are joined.
+template <typename First, typename... Second>
+int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
+    static_assert(sizeof...(Second) <= 1);
+    WideNibbleTable t[1 + sizeof...(Second)];
+    for (size_t i = 0; i < 1 + sizeof...(Second); ++i) {
+        // The table's 16 slots in each of the four lanes.
+        const NibbleTable &nt = tables.table[i];
+        t[i] = {table_of_words_512(nt.byte[0], nt.byte[1]),
+                table_of_words_512(nt.flip[0], nt.flip[1]), nt.kind.shift};
+    }
+    const __m512i low_bits = bytes_512(0x0F);
+    const __m512i no_slot = cells_512(with_character(0, 0x80));
+    return substitute_wide(cells, limit, [&](__m512i v) {
+        __m512i flip = wide_nibble_flip(First{}, t[0], v, low_bits, no_slot);
+        ((flip = or_of(flip, wide_nibble_flip(Second{}, t[1], v, low_bits, no_slot))), ...);
+        return xor_of(v, flip);
+    });
+}
+// One table's kernel by its kind, the shift an immediate. Two tables' with the unshifted one
+// first where one is; a shift in a register is one operation, as an immediate one is.
 using WideNibbleForm = int64_t (*)(char *, int64_t, const NibbleTables &);
-WideNibbleForm wide_nibble_form(const NibbleTables &tables) {
-    static constexpr WideNibbleForm plain[5] = {substitute_wide_nibbles<1, Slots::unshifted, 0>,
-                                                substitute_wide_nibbles<1, Slots::shifted, 1>,
-                                                substitute_wide_nibbles<1, Slots::shifted, 2>,
-                                                substitute_wide_nibbles<1, Slots::shifted, 3>,
-                                                substitute_wide_nibbles<1, Slots::shifted, 4>};
+WideNibbleForm wide_nibble_form(NibbleTables *tables) {
+    static constexpr WideNibbleForm plain[5] = {
+        substitute_wide_nibbles<Unshifted>, substitute_wide_nibbles<Shifted<1>>,
+        substitute_wide_nibbles<Shifted<2>>, substitute_wide_nibbles<Shifted<3>>,
+        substitute_wide_nibbles<Shifted<4>>};
     static constexpr WideNibbleForm mixed[5] = {
-        nullptr, substitute_wide_nibbles<1, Slots::mixed, 1>,
-        substitute_wide_nibbles<1, Slots::mixed, 2>, substitute_wide_nibbles<1, Slots::mixed, 3>,
-        substitute_wide_nibbles<1, Slots::mixed, 4>};
-    const SlotKind first = tables.table[0].kind;
-    if (tables.count == 1) return (first.mixed ? mixed : plain)[first.shift];
-    const SlotKind second = tables.table[1].kind;
-    if (first.shift == 0 && second.shift == 0)
-        return substitute_wide_nibbles<2, Slots::unshifted, 0>;
-    if (first.shift == second.shift) return substitute_wide_nibbles<2, Slots::shifted, -1>;
-    return nullptr;
+        nullptr, substitute_wide_nibbles<Mixed<1>>, substitute_wide_nibbles<Mixed<2>>,
+        substitute_wide_nibbles<Mixed<3>>, substitute_wide_nibbles<Mixed<4>>};
+    const SlotKind first = tables->table[0].kind;
+    if (tables->count == 1) return (first.mixed ? mixed : plain)[first.shift];
+    // Two tables are plain ones, and either may come first.
+    if (tables->table[1].kind.shift == 0) {
+        const NibbleTable unshifted = tables->table[1];
+        tables->table[1] = tables->table[0];
+        tables->table[0] = unshifted;
+    }
+    if (tables->table[0].kind.shift != 0)
+        return substitute_wide_nibbles<ShiftedInRegister, ShiftedInRegister>;
+    if (tables->table[1].kind.shift != 0)
+        return substitute_wide_nibbles<Unshifted, ShiftedInRegister>;
+    return substitute_wide_nibbles<Unshifted, Unshifted>;
 }
 
 // Where the nibble tables do not part the pairs, the AVX-512 form builds every attribute's flip,
-// a table of 256 bytes, and looks up 64 bytes at
-// a time in its two halves (VBMI's two-table permute, by the low 7 bits), the top bit choosing
-// the half; the flips go into the attribute bytes only.
+// a table of 256 bytes, and looks up 64 bytes at a time in its two halves (VBMI's two-table
+// permute, by the low 7 bits), the top bit choosing the half; the flips go into the attribute
+// bytes only.
 int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
     uint8_t flips[256] = {};
     for (size_t i = 0; i < kept; ++i)
@@ -403,20 +443,17 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
     const __m512i t0 = wide_table_512(flips), t1 = wide_table_512(flips + 64),
                   t2 = wide_table_512(flips + 128), t3 = wide_table_512(flips + 192);
     const __mmask64 attributes = 0xAAAAAAAAAAAAAAAAull;  // x86 keeps the attribute second
-    int64_t k = 0;
-    for (; k + 64 <= limit; k += 64) {
-        const __m512i v = load_512(cells + k);
-        if (any_zero(v)) break;  // a NUL
+    return substitute_wide(cells, limit, [&](__m512i v) {
         const __m512i flip =
             select_bytes(negative_bytes(v), look_up_128(t2, t3, v), look_up_128(t0, t1, v));
-        store_vector(cells + k, xor_of(v, bytes_where(attributes, flip)));
-    }
-    return k;
+        return xor_of(v, bytes_where(attributes, flip));
+    });
 }
 #endif
 
-// The table's form where there is one, else the nibble tables where the pairs fit them,
-// else the compares.
+// The nibble tables where they part the pairs, one table before two; else (AVX-512) the table of
+// every attribute's flip, or (SSSE3, AVX2) the compares; the compares where the form has no byte
+// shuffle.
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
                           [[maybe_unused]] size_t kept) {
@@ -426,14 +463,9 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
     if (limit < block_bytes) return 0;
 #endif
 #if MORV_AVX512
+    static_assert(block_bytes == 64);  // what substitute_wide steps at least
     NibbleTables tables;
-    if (nibble_tables(subs, kept, &tables))
-        if (const WideNibbleForm form = wide_nibble_form(tables)) {
-            const int64_t done = form(cells, limit, tables);
-            // A last 64 bytes without a NUL, if any, by the permutes.
-            if (limit - done < 64) return done;
-            return done + substitute_table(cells + done, limit - done, subs, kept);
-        }
+    if (nibble_tables(subs, kept, &tables)) return wide_nibble_form(&tables)(cells, limit, tables);
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
     NibbleTables tables;

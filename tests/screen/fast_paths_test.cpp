@@ -309,6 +309,77 @@ TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionS
     use_form(widest);
 }
 
+// SSWITCH's kernels by the way each takes: six from values, found to take it, each changed
+// into the next (the last into the first), so that an attribute switched twice, or one switched
+// and one not, shows. The images hold those attributes most of all, are of every length to past
+// two 64-byte vectors and a step of 128 bytes (the AVX-512 form's last vector overlaps the one
+// before it), and have a NUL at every offset of one of them.
+TEST(FastPaths, SswitchMatchesTheReferenceByEveryWayOfItsKernels) {
+    using namespace morv;
+    struct PairSet {
+        std::string_view way;  // the nibble tables' kinds that part the pairs, as found first
+        std::array<uint8_t, 6> from;
+    };
+    constexpr PairSet sets[] = {
+        {"one table, the low 4 bits", {0x5E, 0x96, 0x0F, 0xE9, 0x82, 0x37}},
+        {"one table, shifted by 2", {0x0E, 0x7E, 0x47, 0x30, 0x17, 0x2E}},
+        {"one table, shifted by 4", {0xEF, 0x7E, 0x6C, 0x0B, 0xF7, 0xAC}},
+        {"one table, mixed with the byte shifted by 3", {0x74, 0x3E, 0x1F, 0x70, 0x30, 0x2E}},
+        {"two tables, both the low 4 bits", {0x0E, 0x4E, 0x1F, 0x47, 0x4F, 0x17}},
+        {"two tables, the low 4 bits and shifted by 3", {0x17, 0x1E, 0x4E, 0x0E, 0x70, 0x71}},
+        {"two tables, shifted by 2 and the low 4 bits", {0x0E, 0x3E, 0x1F, 0x30, 0x4E, 0x4F}},
+        {"two tables, shifted by 1 and by 4", {0x18, 0x88, 0x99, 0x80, 0x08, 0x89}},
+        {"two tables, both shifted by 4", {0x89, 0x98, 0x18, 0x19, 0x99, 0x80}},
+        {"no tables: the compares, or the table of every flip",
+         {0x10, 0x19, 0x18, 0x88, 0x99, 0x98}},
+    };
+    struct Shape {
+        size_t length;
+        int64_t nul;  // where the NUL goes, or -1 for none
+    };
+    std::vector<Shape> shapes;
+    for (size_t length = 0; length <= 300; ++length) shapes.push_back({length, -1});
+    for (int64_t nul = 0; nul < 300; ++nul) shapes.push_back({300, nul});
+    for (size_t length : {size_t{4000}, size_t{4001}, size_t{32769}})
+        shapes.push_back({length, -1});
+    const morv_routine_fn fast = morv::find_routine("SSWITCH")->fn;
+    const morv_routine_fn reference = morv::screen_reference::find("SSWITCH");
+    const Form widest = current_form();
+    for (Form form : supported_forms()) {
+        SCOPED_TRACE(form_name(form));
+        use_form(form);
+        for (const PairSet &set : sets) {
+            SCOPED_TRACE(std::string(set.way));
+            std::vector<Value> numbers;
+            for (size_t i = 0; i < set.from.size(); ++i) {
+                numbers.push_back(Value::numeric(set.from[i]));
+                numbers.push_back(Value::numeric(set.from[(i + 1) % set.from.size()]));
+            }
+            for (const Shape &shape : shapes) {
+                SCOPED_TRACE("length " + std::to_string(shape.length) + ", NUL at " +
+                             std::to_string(shape.nul));
+                std::mt19937 rng(static_cast<uint32_t>(shape.length));
+                std::string image(shape.length, ' ');
+                for (size_t i = 0; i < shape.length; ++i)
+                    image[i] = static_cast<char>(i % 2 == 1 && rng() % 4 != 0
+                                                     ? set.from[rng() % set.from.size()]
+                                                     : 1 + rng() % 255);
+                if (shape.nul >= 0) image[static_cast<size_t>(shape.nul)] = '\0';
+                Value got = Value::character(image), expected = got;
+                const auto call = [&](morv_routine_fn fn, Value &variable) {
+                    std::vector<morv::Argument> args = {morv::ref(variable)};
+                    for (const Value &n : numbers) args.emplace_back(n);
+                    morv::call(fn, args);
+                };
+                call(fast, got);
+                call(reference, expected);
+                ASSERT_EQ(got, expected);
+            }
+        }
+    }
+    use_form(widest);
+}
+
 // The box-drawing characters of code page 437 by their Unicode names (less "BOX DRAWINGS "): a
 // statement of their strokes written apart from the library's table and the reference's sets.
 struct NamedBox {
