@@ -28,7 +28,8 @@ using morv::screen_bench::jobs;
 using Kernel = std::function<void(const Kernels &, char *image, const char *text, int64_t bytes)>;
 
 // SSWITCH's pairs of the benchmark's jobs as the routine keeps them: three (0x1E and 0x70
-// swapped, 0x4F into 0x3E), and six that share foregrounds, swapped two by two.
+// swapped, 0x4F into 0x3E); six that share foregrounds, swapped two by two; six that two nibble
+// tables part, and six that none do (screen_jobs.h).
 template <size_t N>
 Substitutions sswitch_pairs(const std::array<std::array<uint8_t, 2>, N> &pairs) {
     Substitutions subs{};
@@ -40,21 +41,27 @@ Substitutions sswitch_pairs(const std::array<std::array<uint8_t, 2>, N> &pairs) 
 const Substitutions three_pairs = sswitch_pairs<3>({{{0x1E, 0x70}, {0x70, 0x1E}, {0x4F, 0x3E}}});
 const Substitutions swapped_pairs = sswitch_pairs<6>(
     {{{0x1F, 0x17}, {0x17, 0x1F}, {0x07, 0x70}, {0x70, 0x07}, {0x4E, 0x3E}, {0x3E, 0x4E}}});
+const Substitutions two_table_pairs = sswitch_pairs<6>(
+    {{{0x1E, 0x1F}, {0x1F, 0x1E}, {0x70, 0x4F}, {0x4F, 0x70}, {0x3E, 0x0F}, {0x0F, 0x3E}}});
+const Substitutions no_table_pairs = sswitch_pairs<6>(
+    {{{0x0F, 0x8F}, {0x8F, 0x0F}, {0x0E, 0x8E}, {0x8E, 0x0E}, {0x07, 0x1E}, {0x1E, 0x07}}});
+
+// SSWITCH's kernels as the routine calls them: the blocks, then the plain steps from there.
+Kernel sswitch_kernel(const Substitutions &subs, size_t kept) {
+    return [&subs, kept](const Kernels &k, char *image, const char *, int64_t bytes) {
+        const int64_t done = k.substitute_blocks(image, bytes, subs, kept);
+        k.substitute(image + done, (bytes - done) / 2, subs, kept);
+    };
+}
 
 // The images have no NUL: the blocks run to the end, the plain steps take what is left.
-const std::array<std::pair<const char *, Kernel>, 10> kernels_measured = {{
+const std::array<std::pair<const char *, Kernel>, 12> kernels_measured = {{
     {"BT", [](const Kernels &k, char *image, const char *,
               int64_t bytes) { k.set_attributes(image, bytes / 2, 0x1F); }},
-    {"SSWITCH",
-     [](const Kernels &k, char *image, const char *, int64_t bytes) {
-         const int64_t done = k.substitute_blocks(image, bytes, three_pairs, 3);
-         k.substitute(image + done, (bytes - done) / 2, three_pairs, 3);
-     }},
-    {"SSWITCH-swaps",
-     [](const Kernels &k, char *image, const char *, int64_t bytes) {
-         const int64_t done = k.substitute_blocks(image, bytes, swapped_pairs, 6);
-         k.substitute(image + done, (bytes - done) / 2, swapped_pairs, 6);
-     }},
+    {"SSWITCH", sswitch_kernel(three_pairs, 3)},
+    {"SSWITCH-swaps", sswitch_kernel(swapped_pairs, 6)},
+    {"SSWITCH-two-tables", sswitch_kernel(two_table_pairs, 6)},
+    {"SSWITCH-no-table", sswitch_kernel(no_table_pairs, 6)},
     {"BU", [](const Kernels &k, char *image, const char *,
               int64_t bytes) { k.single_lines(image, bytes / 2); }},
     {"QURSG",

@@ -80,9 +80,9 @@ void sswitch_call(benchmark::State &state) {
 }
 
 // The routines whose time is in the kernels (screen/kernels.h), at the sizes of the targets.
-constexpr std::array<std::string_view, 10> with_kernels = {
-    "BT", "SSWITCH",   "SSWITCH-swaps", "BU",      "QURSG",
-    "CA", "ZEXTRACTS", "ZSCRTEXT",      "ZSCRSAY", "BS"};
+constexpr std::array<std::string_view, 12> with_kernels = {
+    "BT",    "SSWITCH", "SSWITCH-swaps", "SSWITCH-two-tables", "SSWITCH-no-table", "BU",
+    "QURSG", "CA",      "ZEXTRACTS",     "ZSCRTEXT",           "ZSCRSAY",          "BS"};
 constexpr std::array<int64_t, 2> form_sizes = {4000, 32000};
 
 const bool registered = [] {

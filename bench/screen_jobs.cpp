@@ -121,6 +121,18 @@ Job job(std::string_view routine, const Geometry &g, uint32_t seed, Images image
                 {string(0), number(0x1F), number(0x17), number(0x17), number(0x1F), number(0x07),
                  number(0x70), number(0x70), number(0x07), number(0x4E), number(0x3E), number(0x3E),
                  number(0x4E)}};
+    // Swaps of 0x1E and 0x1F, 0x70 and 0x4F, 0x3E and 0x0F.
+    if (routine == "SSWITCH-two-tables")
+        return {{image},
+                {string(0), number(0x1E), number(0x1F), number(0x1F), number(0x1E), number(0x70),
+                 number(0x4F), number(0x4F), number(0x70), number(0x3E), number(0x0F), number(0x0F),
+                 number(0x3E)}};
+    // Blinking toggled in 0x0F and 0x0E, and a swap of 0x07 and 0x1E.
+    if (routine == "SSWITCH-no-table")
+        return {{image},
+                {string(0), number(0x0F), number(0x8F), number(0x8F), number(0x0F), number(0x0E),
+                 number(0x8E), number(0x8E), number(0x0E), number(0x07), number(0x1E), number(0x1E),
+                 number(0x07)}};
     if (routine == "BU") return {{image}, {string(0), number(g.bytes)}};
     if (routine == "QURSG") return {{image}, {string(0), number(0x4F)}};
     if (routine == "CA") {

@@ -30,11 +30,14 @@ struct Job {
 };
 
 // The routines measured. SSWITCH-swaps is SSWITCH with six pairs whose attributes share their
-// foregrounds, swapped two by two; the other SSWITCH job's three pairs differ in them.
-inline constexpr std::array<std::string_view, 15> routines = {
-    "BT", "SSWITCH",   "SSWITCH-swaps", "BU",       "QURSG",
-    "CA", "ZEXTRACTS", "ZSCRTEXT",      "ZSCRSAY",  "BS",
-    "BL", "ZSCRFRAME", "SETGLIST",      "ZCCOMBOS", "ZCALCGRAPH"};
+// foregrounds, swapped two by two; the other SSWITCH job's three pairs differ in them. The
+// pairs of SSWITCH-two-tables are parted by no one table of 16 slots but by two, one by the low
+// 4 bits and one by the byte shifted (the kernels' nibble tables); those of SSWITCH-no-table by
+// neither.
+inline constexpr std::array<std::string_view, 17> routines = {
+    "BT",    "SSWITCH",   "SSWITCH-swaps", "SSWITCH-two-tables", "SSWITCH-no-table", "BU",
+    "QURSG", "CA",        "ZEXTRACTS",     "ZSCRTEXT",           "ZSCRSAY",          "BS",
+    "BL",    "ZSCRFRAME", "SETGLIST",      "ZCCOMBOS",           "ZCALCGRAPH"};
 
 // The routine a job of `name` calls: the name up to a '-'.
 constexpr std::string_view routine_called(std::string_view name) {
