@@ -56,11 +56,8 @@ MORV_ALWAYS_INLINE __m512i bytes_where(__mmask64 mask, __m512i v) {
 }
 MORV_ALWAYS_INLINE bool any_zero(__m512i v) { return _mm512_test_epi8_mask(v, v) != ~__mmask64{0}; }
 
-// A count in a register shifts each cell by its own count, which takes one operation where a
-// shift of every cell by one register's count takes two; the vector of counts is made once
-// where count stays the same over a loop.
 MORV_ALWAYS_INLINE __m512i shift_cells_right(__m512i v, int count) {
-    return _mm512_srlv_epi16(v, _mm512_set1_epi16(static_cast<short>(count)));
+    return _mm512_srl_epi16(v, _mm_cvtsi32_si128(count));
 }
 template <int Count>
 MORV_ALWAYS_INLINE __m512i shift_cells_right_by(__m512i v) {

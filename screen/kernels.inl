@@ -226,7 +226,8 @@ bool spread(const uint8_t *bytes, size_t kept, const size_t *kinds, size_t count
     return true;
 }
 
-bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables) {
+// The tables, one if one parts the pairs, else two where `most` is 2 and two do.
+bool nibble_tables(const Substitutions &subs, size_t kept, size_t most, NibbleTables *tables) {
     uint8_t bytes[substitution_pairs], flips[substitution_pairs], table[substitution_pairs];
     if (kept > substitution_pairs) return false;
     for (size_t i = 0; i < kept; ++i) {
@@ -237,6 +238,7 @@ bool nibble_tables(const Substitutions &subs, size_t kept, NibbleTables *tables)
     const auto found = [&] {
         for (kinds[0] = 0; kinds[0] < kind_count; ++kinds[0])
             if (spread(bytes, kept, kinds, 1, table)) return size_t{1};
+        if (most < 2) return size_t{0};
         for (kinds[0] = 0; kinds[0] < plain_kinds; ++kinds[0])
             for (kinds[1] = 0; kinds[1] < plain_kinds; ++kinds[1])
                 if (spread(bytes, kept, kinds, 2, table)) return size_t{2};
@@ -360,78 +362,42 @@ MORV_ALWAYS_INLINE int64_t substitute_wide(char *cells, int64_t limit, Substitut
     return end;
 }
 
-// The AVX-512 form's nibble tables: each attribute byte looked up where it stands, in its cell,
+// The AVX-512 form's nibble table: each attribute byte looked up where it stands, in its cell,
 // with no packing; 16-bit shifts move the attribute's bits within its byte as they do in a packed
-// one (a shift of at most 4). A table of 16 slots in each 128-bit lane.
-struct WideNibbleTable {
-    __m512i byte, flip;
-    int shift;
-};
-// How a kernel makes one table's slots (nibble_slots).
-template <Slots How, int Shift>
-struct SlotStep {};
-using Unshifted = SlotStep<Slots::unshifted, 0>;
-template <int Shift>
-using Shifted = SlotStep<Slots::shifted, Shift>;
-template <int Shift>
-using Mixed = SlotStep<Slots::mixed, Shift>;
-using ShiftedInRegister = Shifted<-1>;
-
+// one (a shift of at most 4). A table of 16 slots in each 128-bit lane. One table only: two cost
+// twice one's shuffles and compares, where the permutes below cost about what one table does
+// (llvm-mca's models of Ice Lake and Sapphire Rapids give one table 7.0 to 9.0 cycles a 128
+// bytes, two 13 to 14, the permutes 7.5 to 9.5: estimates, not measurements; an AMD processor
+// measured the permutes within a tenth of one table, and the AVX2 form's two tables at twice its
+// one).
 // The character bytes' slots get their top bit set, for which the shuffles give 0: no flip.
 template <Slots How, int Shift>
-MORV_ALWAYS_INLINE __m512i wide_nibble_flip(SlotStep<How, Shift>, const WideNibbleTable &t,
-                                            __m512i v, __m512i low_bits, __m512i no_slot) {
-    const __m512i slot = or_of(nibble_slots<How, Shift>(v, low_bits, t.shift), no_slot);
-    const __mmask64 match = equal_bytes(v, shuffle_bytes(t.byte, slot));
-    return bytes_where(match, shuffle_bytes(t.flip, slot));
-}
-// One table's slots made as First says, or two tables', each its own way; a pair is in one
-// table, so their flips are joined.
-template <typename First, typename... Second>
-int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
-    static_assert(sizeof...(Second) <= 1);
-    WideNibbleTable t[1 + sizeof...(Second)];
-    for (size_t i = 0; i < 1 + sizeof...(Second); ++i) {
-        // The table's 16 slots in each of the four lanes.
-        const NibbleTable &nt = tables.table[i];
-        t[i] = {table_of_words_512(nt.byte[0], nt.byte[1]),
-                table_of_words_512(nt.flip[0], nt.flip[1]), nt.kind.shift};
-    }
+int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTable &nt) {
+    // The table's 16 slots in each of the four lanes.
+    const __m512i byte = table_of_words_512(nt.byte[0], nt.byte[1]),
+                  flip = table_of_words_512(nt.flip[0], nt.flip[1]);
     const __m512i low_bits = bytes_512(0x0F);
     const __m512i no_slot = cells_512(with_character(0, 0x80));
     return substitute_wide(cells, limit, [&](__m512i v) {
-        __m512i flip = wide_nibble_flip(First{}, t[0], v, low_bits, no_slot);
-        ((flip = or_of(flip, wide_nibble_flip(Second{}, t[1], v, low_bits, no_slot))), ...);
-        return xor_of(v, flip);
+        const __m512i slot = or_of(nibble_slots<How, Shift>(v, low_bits, nt.kind.shift), no_slot);
+        const __mmask64 match = equal_bytes(v, shuffle_bytes(byte, slot));
+        return xor_of(v, bytes_where(match, shuffle_bytes(flip, slot)));
     });
 }
-// One table's kernel by its kind, the shift an immediate. Two tables' with the unshifted one
-// first where one is; a shift in a register is one operation, as an immediate one is.
-using WideNibbleForm = int64_t (*)(char *, int64_t, const NibbleTables &);
-WideNibbleForm wide_nibble_form(NibbleTables *tables) {
-    static constexpr WideNibbleForm plain[5] = {
-        substitute_wide_nibbles<Unshifted>, substitute_wide_nibbles<Shifted<1>>,
-        substitute_wide_nibbles<Shifted<2>>, substitute_wide_nibbles<Shifted<3>>,
-        substitute_wide_nibbles<Shifted<4>>};
-    static constexpr WideNibbleForm mixed[5] = {
-        nullptr, substitute_wide_nibbles<Mixed<1>>, substitute_wide_nibbles<Mixed<2>>,
-        substitute_wide_nibbles<Mixed<3>>, substitute_wide_nibbles<Mixed<4>>};
-    const SlotKind first = tables->table[0].kind;
-    if (tables->count == 1) return (first.mixed ? mixed : plain)[first.shift];
-    // Two tables are plain ones, and either may come first.
-    if (tables->table[1].kind.shift == 0) {
-        const NibbleTable unshifted = tables->table[1];
-        tables->table[1] = tables->table[0];
-        tables->table[0] = unshifted;
-    }
-    if (tables->table[0].kind.shift != 0)
-        return substitute_wide_nibbles<ShiftedInRegister, ShiftedInRegister>;
-    if (tables->table[1].kind.shift != 0)
-        return substitute_wide_nibbles<Unshifted, ShiftedInRegister>;
-    return substitute_wide_nibbles<Unshifted, Unshifted>;
+// The table's kernel by its kind, the shift an immediate.
+int64_t substitute_wide_nibble_table(char *cells, int64_t limit, const NibbleTable &table) {
+    using Form = int64_t (*)(char *, int64_t, const NibbleTable &);
+    static constexpr Form plain[5] = {
+        substitute_wide_nibbles<Slots::unshifted, 0>, substitute_wide_nibbles<Slots::shifted, 1>,
+        substitute_wide_nibbles<Slots::shifted, 2>, substitute_wide_nibbles<Slots::shifted, 3>,
+        substitute_wide_nibbles<Slots::shifted, 4>};
+    static constexpr Form mixed[5] = {
+        nullptr, substitute_wide_nibbles<Slots::mixed, 1>, substitute_wide_nibbles<Slots::mixed, 2>,
+        substitute_wide_nibbles<Slots::mixed, 3>, substitute_wide_nibbles<Slots::mixed, 4>};
+    return (table.kind.mixed ? mixed : plain)[table.kind.shift](cells, limit, table);
 }
 
-// Where the nibble tables do not part the pairs, the AVX-512 form builds every attribute's flip,
+// Where one nibble table does not part the pairs, the AVX-512 form builds every attribute's flip,
 // a table of 256 bytes, and looks up 64 bytes at a time in its two halves (VBMI's two-table
 // permute, by the low 7 bits), the top bit choosing the half; the flips go into the attribute
 // bytes only.
@@ -451,7 +417,7 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
 }
 #endif
 
-// The nibble tables where they part the pairs, one table before two; else (AVX-512) the table of
+// The nibble tables where they part the pairs (AVX-512: one table); else (AVX-512) the table of
 // every attribute's flip, or (SSSE3, AVX2) the compares; the compares where the form has no byte
 // shuffle.
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
@@ -465,11 +431,12 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 #if MORV_AVX512
     static_assert(block_bytes == 64);  // what substitute_wide steps at least
     NibbleTables tables;
-    if (nibble_tables(subs, kept, &tables)) return wide_nibble_form(&tables)(cells, limit, tables);
+    if (nibble_tables(subs, kept, 1, &tables))
+        return substitute_wide_nibble_table(cells, limit, tables.table[0]);
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
     NibbleTables tables;
-    if (!nibble_tables(subs, kept, &tables))
+    if (!nibble_tables(subs, kept, 2, &tables))
         return substitute_blocks_compared(cells, limit, subs, kept);
     return substitute_nibble_tables(cells, limit, tables);
 #elif MORV_SCREEN_BLOCKS

@@ -311,7 +311,7 @@ TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionS
 
 // SSWITCH's kernels by the way each takes: six from values, found to take it, each changed
 // into the next (the last into the first), so that an attribute switched twice, or one switched
-// and one not, shows. The images hold those attributes most of all, are of every length to past
+// and one not, shows. The AVX-512 form takes its permutes where one table does not part them. The images hold those attributes most of all, are of every length to past
 // two 64-byte vectors and a step of 128 bytes (the AVX-512 form's last vector overlaps the one
 // before it), and have a NUL at every offset of one of them.
 TEST(FastPaths, SswitchMatchesTheReferenceByEveryWayOfItsKernels) {
