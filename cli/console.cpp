@@ -65,8 +65,9 @@ std::vector<ConsoleRun> console_runs(std::string_view text, uint16_t initial) {
 
 namespace {
 
-HANDLE console_output() {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+HANDLE console_of(Standard stream) {
+    const HANDLE out =
+        GetStdHandle(stream == Standard::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     return is_console(out) ? out : nullptr;
 }
 
@@ -96,8 +97,7 @@ bool is_console(void *handle) {
 }
 
 void prepare_console() {
-    SetConsoleOutputCP(CP_UTF8);
-    if (const HANDLE out = console_output()) {
+    if (const HANDLE out = console_of(Standard::output)) {
         DWORD mode = 0;
         GetConsoleMode(out, &mode);
         if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0)
@@ -123,8 +123,8 @@ bool write_to_console(void *console, std::string_view text) {
     return written;
 }
 
-std::optional<bool> write_console(std::string_view text) {
-    const HANDLE out = console_output();
+std::optional<bool> write_console(std::string_view text, Standard stream) {
+    const HANDLE out = console_of(stream);
     if (out == nullptr) return std::nullopt;
     return write_to_console(out, text);
 }
@@ -132,7 +132,7 @@ std::optional<bool> write_console(std::string_view text) {
 #else
 
 void prepare_console() {}
-std::optional<bool> write_console(std::string_view) { return std::nullopt; }
+std::optional<bool> write_console(std::string_view, Standard) { return std::nullopt; }
 
 #endif
 

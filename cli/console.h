@@ -1,7 +1,8 @@
-// The program's output at a Windows console: UTF-8 as UTF-16 through WriteConsoleW, so that the
-// box characters arrive whole whatever the console's code page; the ANSI colours passed to a
-// console that interprets them (virtual-terminal processing) and turned into the console's own
-// attributes (SetConsoleTextAttribute) for one that does not. Elsewhere nothing changes.
+// The program's output and messages at a Windows console: UTF-8 as UTF-16 through WriteConsoleW,
+// so that box characters and a message's "×" arrive whole whatever the console's code page; the
+// ANSI colours passed to a console that interprets them (virtual-terminal processing) and turned
+// into the console's own attributes (SetConsoleTextAttribute) for one that does not. Elsewhere
+// nothing changes.
 #ifndef MORV_CLI_CONSOLE_H
 #define MORV_CLI_CONSOLE_H
 
@@ -12,14 +13,18 @@
 
 namespace morv::cli {
 
-// At the start of the program: the consoles' output code page UTF-8 (for the messages on
-// standard error), and virtual-terminal processing turned on where standard output is a console
-// that has it.
+// At the start of the program: virtual-terminal processing turned on where standard output is a
+// console that has it. The console's code page is left as it is: nothing is written to a console
+// as bytes.
 void prepare_console();
 
-// Writes `text` to standard output where that is a console, and says whether all of it went;
-// nothing, writing nothing, where it is not (a file, a pipe, or not Windows).
-std::optional<bool> write_console(std::string_view text);
+// The program's standard output and standard error.
+enum class Standard { output, error };
+
+// Writes `text` to standard output (or error) where that is a console, and says whether all of
+// it went; nothing, writing nothing, where it is not (a file, a pipe, or not Windows), which is
+// then written the bytes as they are.
+std::optional<bool> write_console(std::string_view text, Standard stream = Standard::output);
 
 #if defined(_WIN32)
 // Whether `handle` (a HANDLE) is a console's.

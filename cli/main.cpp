@@ -36,9 +36,15 @@ using namespace std::string_literals;
 constexpr int bad_input = 2;
 constexpr int failed = 1;
 
+// Writes `text` to standard error: at a Windows console as its characters, elsewhere as bytes.
+void put_error(const std::string &text) {
+    if (!morv::cli::write_console(text, morv::cli::Standard::error).has_value())
+        std::fputs(text.c_str(), stderr);
+}
+
 // Every message goes out with its control characters escaped: a file name may hold any byte.
 int complain(const std::string &message, int status) {
-    std::fprintf(stderr, "morv: %s\n", morv::view::terminal_safe(message).c_str());
+    put_error("morv: " + morv::view::terminal_safe(message) + "\n");
     return status;
 }
 
@@ -431,7 +437,7 @@ int run(int argc, char **argv) {
     } catch (const CLI::Success &e) {  // --help, --version: written as every output is
         std::ostringstream out, err;
         const int status = app.exit(e, out, err);
-        std::fputs(err.str().c_str(), stderr);
+        put_error(err.str());
         return status != 0 ? status : print(out.str());
     } catch (const CLI::ParseError &e) {
         // A fault in an option of every command (--color) is answered by morv --help.
