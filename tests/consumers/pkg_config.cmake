@@ -1,5 +1,6 @@
 # A consumer of an installed morv through pkg-config, built as a user builds it by hand:
-#   cmake -DLIBDIR=prefix/lib -DPREFIX=prefix -DOUT=dir -DSETTINGS=file -P pkg_config.cmake
+#   cmake -DLIBDIR=prefix/lib -DPREFIX=prefix -DOUT=dir -DSETTINGS=file [-DXHARBOUR=names]
+#         -P pkg_config.cmake
 # with the compilers, flags and emulator of SETTINGS. Says "pkg-config is not installed" (the
 # test is then skipped) where there is none.
 include(${SETTINGS})
@@ -50,6 +51,54 @@ foreach(name CFLAGS CXXFLAGS LDFLAGS)
   separate_arguments(${name} UNIX_COMMAND "${${name}}")
 endforeach()
 set(here ${CMAKE_CURRENT_LIST_DIR})
+
+# The xHarbour library's files (XHARBOUR, their names, where this install has it) name its
+# folders as morv's own name theirs, under the libdir of morv-routines.pc (xharbour/morv), whether
+# that is relative to the prefix or absolute: -I the folder of morv.ch and morv.hbx, -L (and the
+# shared one's run path) that of its library; each folder as written, holding those files.
+function(morv_check_folder what given expected file)
+  if(NOT given STREQUAL expected)
+    message(FATAL_ERROR "${what} is ${given}, not ${expected}")
+  endif()
+  if(NOT EXISTS ${given}/${file})
+    message(FATAL_ERROR "${what}: ${given} holds no ${file}")
+  endif()
+endfunction()
+if(XHARBOUR)
+  execute_process(COMMAND ${PKG_CONFIG} --variable=libdir morv-routines OUTPUT_VARIABLE libdir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(folder ${libdir}/xharbour/morv)
+endif()
+foreach(name IN LISTS XHARBOUR)
+  pkg_config(words --cflags --libs ${name})
+  set(library ${folder})
+  set(file libmorv_xharbour.a)
+  set(wanted I L)
+  if(name MATCHES "shared$")
+    set(library ${folder}/shared)
+    set(file libmorv_xharbour.so)
+    list(APPEND wanted rpath)
+  endif()
+  set(seen)
+  foreach(word IN LISTS words)
+    if(word MATCHES "^-I(.+)$")
+      morv_check_folder("${name}'s -I" "${CMAKE_MATCH_1}" ${folder} morv.ch)
+      morv_check_folder("${name}'s -I" "${CMAKE_MATCH_1}" ${folder} morv.hbx)
+      list(APPEND seen I)
+    elseif(word MATCHES "^-L(.+)$")
+      morv_check_folder("${name}'s -L" "${CMAKE_MATCH_1}" ${library} ${file})
+      list(APPEND seen L)
+    elseif(word MATCHES "^-Wl,-rpath,(.+)$")
+      morv_check_folder("${name}'s run path" "${CMAKE_MATCH_1}" ${library} ${file})
+      list(APPEND seen rpath)
+    endif()
+  endforeach()
+  list(SORT seen)
+  list(SORT wanted)
+  if(NOT seen STREQUAL wanted)
+    message(FATAL_ERROR "${name} gives ${seen} of its folders, not ${wanted}")
+  endif()
+endforeach()
 
 pkg_config(morv --cflags --libs morv)
 morv_run("building the C++ consumer" ${CXX} -std=c++20 ${CXXFLAGS} -o ${OUT}/consumer${SUFFIX}
