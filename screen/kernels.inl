@@ -335,10 +335,12 @@ int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables 
 // vector of 64 bytes as it is to be stored: two vectors a NUL test, then one, then the last cells,
 // fewer than a vector's bytes, in the vector that ends at the last whole cell and so overlaps the
 // one before it. A substitution done twice is not the one done once, so that last vector is
-// loaded before anything is stored and stored last, made from the bytes as they were. (Stores
-// masked by bytes, the other way to a tail, measured slower on an AMD processor, and Intel's cost
-// models give them twice a store's.) Gives the bytes done: every whole cell's, or, at a NUL, the
-// offset of the vectors that hold it; 0 for fewer than 64 bytes.
+// loaded before anything is stored and stored last, made from the bytes as they were. Overlapped,
+// not masked: 16 instructions for the tail against 25 for a masked step, 17 cycles against 27 by
+// llvm-mca's model of Ice Lake and Sapphire Rapids (an estimate, not a measurement), and a
+// byte-masked store was measured slower on an AMD processor. Gives the bytes done: every whole
+// cell's, or, at a NUL, the offset of the vectors that hold it; 0 for fewer than 64 bytes, which
+// are not worth a table.
 template <typename Substituted>
 MORV_ALWAYS_INLINE int64_t substitute_wide(char *cells, int64_t limit, Substituted substituted) {
     const int64_t end = limit & ~int64_t{1};
