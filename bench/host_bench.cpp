@@ -1,7 +1,8 @@
 // The cost of the host interface a call: routines of the benchmark's own, called through the
 // embedded runtime by handle, that read no argument, one number, twelve numbers (as SSWITCH
-// does), or twelve numbers beyond 64 bits (the slow path of the conversion), and return one.
-// host/args/12 minus host/args/0, over 12, is the cost an argument.
+// does), one number of twelve given (each argument's record made, one read), or twelve numbers
+// beyond 64 bits (the slow path of the conversion), and return one. host/args/12 minus
+// host/args/0, over 12, is the cost an argument.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,6 +40,9 @@ std::vector<morv::Argument> numbers(int count, double first) {
 void none(benchmark::State &state) { calls(state, sum_of_numbers<0>, {}); }
 void one(benchmark::State &state) { calls(state, sum_of_numbers<1>, numbers(1, 7.5)); }
 void twelve(benchmark::State &state) { calls(state, sum_of_numbers<12>, numbers(12, -40.5)); }
+void one_of_twelve(benchmark::State &state) {
+    calls(state, sum_of_numbers<1>, numbers(12, -40.5));
+}
 void twelve_wide(benchmark::State &state) {
     calls(state, sum_of_numbers<12>, numbers(12, std::ldexp(1.0, 70)));
 }
@@ -46,6 +50,7 @@ void twelve_wide(benchmark::State &state) {
 BENCHMARK(none)->Name("host/args/0");
 BENCHMARK(one)->Name("host/args/1");
 BENCHMARK(twelve)->Name("host/args/12");
+BENCHMARK(one_of_twelve)->Name("host/args/1_of_12");
 BENCHMARK(twelve_wide)->Name("host/args/12/beyond_64_bits");
 
 }  // namespace

@@ -12,7 +12,8 @@ form/<ROUTINE>/<bytes>/<instruction set>[/random], a routine with its kernels' f
 random images), kernel/<ROUTINE>/<bytes>/<instruction set>[/random], that form's kernel alone,
 tail/<ROUTINE>/<bytes>/<instruction set>, BU's and QURSG's kernels on sizes that leave each kind
 of last step,
-and call/SSWITCH[/own_host], SSWITCH's call without its kernel's work. A
+and call/SSWITCH[/own_host[/operations]], SSWITCH's call without its kernel's work (through an
+own host's operations alone, without records). A
 routine is compared with memcpy of the same size (removal: memmove), from the same binary and
 variant where there is one. Benchmarks that are absent are left out of the table and their
 targets say so.
@@ -456,12 +457,15 @@ def call_targets(results, by_name):
             f"{CALL_LIMIT}× memcpy of {CALL_YARDSTICK} B ({fmt_ns(base)})")
     runtime = by_name.get("call/SSWITCH", [])
     own = by_name.get("call/SSWITCH/own_host", [])
+    own_operations = by_name.get("call/SSWITCH/own_host/operations", [])
     if runtime:
         r = runtime[0]
         out.append(f"{head}, through the runtime by handle: {verdict(r.ns / base <= CALL_LIMIT)} "
                    f"({fmt_ns(r.ns)}, {r.ns / base:.2f}×)"
                    + (f"; through a host of the bench's own, {fmt_ns(own[0].ns)} "
-                      f"({own[0].ns / base:.2f}×)" if own else ""))
+                      f"({own[0].ns / base:.2f}×)" if own else "")
+                   + (f", {fmt_ns(own_operations[0].ns)} where it hands over no records "
+                      f"({own_operations[0].ns / base:.2f}×)" if own_operations else ""))
     harbour = {r.variant: r for r in results if r.kind == "harbour" and r.subject == "SSWITCH-call"}
     if "library" in harbour and "builtin" in harbour:
         spent = harbour["library"].ns - harbour["builtin"].ns
@@ -470,10 +474,13 @@ def call_targets(results, by_name):
                    f"{fmt_ns(harbour['library'].ns)} less {fmt_ns(harbour['builtin'].ns)}): "
                    f"{verdict(spent / base <= CALL_LIMIT)} ({fmt_ns(spent)}, {spent / base:.2f}×)")
     none, twelve = by_name.get("host/args/0", []), by_name.get("host/args/12", [])
+    one_of_twelve = by_name.get("host/args/1_of_12", [])
     if none and twelve:
-        out.append(f"  - a number read through the runtime's host table: "
+        out.append(f"  - a number through the runtime, its record made and read: "
                    f"{fmt_ns((twelve[0].ns - none[0].ns) / 12)} (host/args/12 less host/args/0, "
-                   f"over 12); a call that reads none: {fmt_ns(none[0].ns)}")
+                   f"over 12); a call that reads none: {fmt_ns(none[0].ns)}"
+                   + (f"; one that is given twelve and reads one: {fmt_ns(one_of_twelve[0].ns)}"
+                      if one_of_twelve else ""))
     return out
 
 

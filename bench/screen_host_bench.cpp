@@ -1,10 +1,11 @@
 // The screen routines through a host of the benchmark's own, linked against the routine library
-// alone: arguments held in plain arrays, nothing allocated per call, so that the time is the
-// routine's. The same jobs as screen_bench, every name ending in /own_host:
+// alone: arguments held in plain arrays of host.h's records and handed over as them, nothing
+// allocated per call, so that the time is the routine's. The same jobs as screen_bench, every name ending in /own_host:
 // screen/<ROUTINE>/<bytes>/own_host beside baseline/memcpy/<bytes>/own_host and
 // baseline/memset/<bytes>/own_host. The user counter "allocs" is the heap allocations per call.
 // call/SSWITCH/own_host is SSWITCH's call without its kernel's work (as call/SSWITCH of
-// screen_bench): what the routine itself spends on its arguments.
+// screen_bench): what the routine itself spends on its arguments; call/SSWITCH/own_host/operations
+// the same through the host's operations alone, as a host that hands over no records.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -22,17 +23,11 @@ namespace {
 
 using namespace morv::screen_bench;
 
-struct HostArg {
-    int type = MORV_NIL;
-    char *text = nullptr;
-    size_t length = 0;
-    int16_t number = 0;
-};
-
-const std::vector<HostArg> *current = nullptr;
+// The arguments as host.h's records, which the host also hands over as data (morv_set_call).
+const std::vector<morv_arg> *current = nullptr;
 std::array<char, 256> result{};
 
-const HostArg *param(int n) {
+const morv_arg *param(int n) {
     if (current == nullptr || n < 1 || static_cast<size_t>(n) > current->size()) return nullptr;
     return &(*current)[static_cast<size_t>(n) - 1];
 }
@@ -43,12 +38,10 @@ namespace {
 
 int param_count() { return current == nullptr ? 0 : static_cast<int>(current->size()); }
 int param_type(int n) { return param(n) == nullptr ? MORV_NIL : param(n)->type; }
-char *param_string(int n) {
-    return (param_type(n) & MORV_CHARACTER) != 0 ? param(n)->text : nullptr;
-}
-size_t param_length(int n) { return (param_type(n) & MORV_CHARACTER) != 0 ? param(n)->length : 0; }
-int16_t param_int(int n) { return (param_type(n) & MORV_NUMERIC) != 0 ? param(n)->number : 0; }
-int param_logical(int) { return 0; }
+char *param_string(int n) { return param(n) == nullptr ? nullptr : param(n)->string; }
+size_t param_length(int n) { return param(n) == nullptr ? 0 : param(n)->length; }
+int16_t param_int(int n) { return param(n) == nullptr ? int16_t{0} : param(n)->number; }
+int param_logical(int n) { return param(n) == nullptr ? 0 : param(n)->logical; }
 void return_nil() {}
 void return_int(int16_t v) { result[0] = static_cast<char>(v); }
 void return_logical(int v) { result[0] = static_cast<char>(v); }
@@ -70,7 +63,7 @@ namespace {
 // behind it).
 struct Call {
     Job job;
-    std::vector<HostArg> args;
+    std::vector<morv_arg> args;
 };
 
 std::vector<Call> calls(std::string_view routine, int64_t bytes) {
@@ -78,12 +71,12 @@ std::vector<Call> calls(std::string_view routine, int64_t bytes) {
     for (Job &job : jobs(routine, bytes)) out.push_back({std::move(job), {}});
     for (Call &call : out)
         for (const Arg &a : call.job.args) {
-            HostArg h;
+            morv_arg h{};
             if (a.string >= 0) {
                 std::string &s = call.job.strings[static_cast<size_t>(a.string)];
-                h = {MORV_CHARACTER | MORV_BY_REFERENCE, s.data(), s.size(), 0};
+                h = {s.data(), s.size(), MORV_CHARACTER | MORV_BY_REFERENCE, 0, 0};
             } else {
-                h = {MORV_NUMERIC, nullptr, 0, a.number};
+                h = {nullptr, 0, MORV_NUMERIC, a.number, 0};
             }
             call.args.push_back(h);
         }
@@ -98,25 +91,40 @@ morv_routine_fn find(std::string_view name) {
     return nullptr;
 }
 
-void run(benchmark::State &state, morv_routine_fn fn, const std::vector<Call> &work) {
-    allocations = 0;
-    for (const Call &call : work) {
-        current = &call.args;
-        counting = true;
+// How the host hands the arguments over: as records, or through its operations alone.
+enum class Form { records, operations };
+
+// One call of fn with the arguments of `call`, registered around it as a host does.
+template <Form form>
+void call_with(morv_routine_fn fn, const Call &call) {
+    current = &call.args;
+    if constexpr (form == Form::records) {
+        const morv_call registered =
+            MORV_CALL(&bench_host, call.args.data(), static_cast<int>(call.args.size()));
+        morv_call outer;
+        morv_set_call(&registered, &outer);
+        fn();
+        morv_set_call(&outer, nullptr);
+    } else {
         const morv_host *outer = morv_set_host(&bench_host);
         fn();
         morv_set_host(outer);
+    }
+}
+
+template <Form form = Form::records>
+void run(benchmark::State &state, morv_routine_fn fn, const std::vector<Call> &work) {
+    allocations = 0;
+    for (const Call &call : work) {
+        counting = true;
+        call_with<form>(fn, call);
         counting = false;
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(work.size());
 
     size_t next = 0;
     for (auto _ : state) {
-        current = &work[next].args;
-        // Registered around each call, as a host does.
-        const morv_host *outer = morv_set_host(&bench_host);
-        fn();
-        morv_set_host(outer);
+        call_with<form>(fn, work[next]);
         benchmark::ClobberMemory();
         if (++next == work.size()) next = 0;
     }
@@ -129,15 +137,16 @@ void routine(benchmark::State &state, std::string_view name, int64_t bytes) {
 }
 
 // The image cut to one cell whose attribute no pair names.
+template <Form form>
 void sswitch_call(benchmark::State &state) {
     std::vector<Call> work = calls("SSWITCH", 4000);
     for (Call &call : work) {
         std::string &image = call.job.strings[0];
         image = "A\x07";
-        call.args[0].text = image.data();
+        call.args[0].string = image.data();
         call.args[0].length = image.size();
     }
-    run(state, find("SSWITCH"), work);
+    run<form>(state, find("SSWITCH"), work);
 }
 
 const bool registered = [] {
@@ -153,7 +162,9 @@ const bool registered = [] {
                     ("screen/" + std::string(name) + "/" + size + "/own_host").c_str(), routine,
                     name, bytes);
     }
-    benchmark::RegisterBenchmark("call/SSWITCH/own_host", sswitch_call);
+    benchmark::RegisterBenchmark("call/SSWITCH/own_host", sswitch_call<Form::records>);
+    benchmark::RegisterBenchmark("call/SSWITCH/own_host/operations",
+                                 sswitch_call<Form::operations>);
     return true;
 }();
 

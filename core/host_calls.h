@@ -1,10 +1,11 @@
 // host_calls.h: the host's operations as the routines call them, through the host that the
-// calling thread has registered (morv_set_host).
+// calling thread has registered (morv_set_host, morv_set_call).
 //
 // Each host registers its table on the thread that calls, around each call, so that two hosts
 // can share a process, a thread, or nest one call inside another: the table is thread-local,
 // never process-wide. A thread without a host reads as a call without arguments whose results
-// go nowhere.
+// go nowhere. Where the host hands the call's arguments over as records, an argument is read
+// from its record: a bounds test and a load, no call.
 #ifndef MORV_HOST_CALLS_H
 #define MORV_HOST_CALLS_H
 
@@ -16,7 +17,7 @@
 // The library's thread-locals: initial-exec where objects are ELF, so that each read is a load
 // at a fixed offset from the thread pointer, not a call to __tls_get_addr (a shared library's
 // default). The library still loads with dlopen: glibc keeps a surplus of static TLS for
-// libraries so built (512 bytes unless tuned), of which its thread-locals take 16 bytes.
+// libraries so built (512 bytes unless tuned), of which its thread-locals take 32 bytes.
 #if defined(__ELF__)
 #define MORV_INITIAL_EXEC [[gnu::tls_model("initial-exec")]]
 #else
@@ -25,60 +26,90 @@
 
 namespace morv::host {
 
-// The calling thread's host; never null.
-extern constinit thread_local const morv_host *current MORV_INITIAL_EXEC;
+// What the calling thread has registered.
+struct Registration {
+    const morv_arg *args;   // the call's records, arguments 1 to count; null where it gives none
+    unsigned count;         // with records, the arguments passed; 0 without
+    const morv_host *host;  // the operations; never null
+};
 
-// morv_param_int with the host's operation looked up once, a NULL one as the default's, for a
-// routine that reads many numbers: the host stays registered until the routine returns.
+extern constinit thread_local Registration current MORV_INITIAL_EXEC;
+
+// The record of argument n; null beyond the arguments passed and where the host gives none.
+inline const morv_arg *record(int n) {
+    const Registration &r = current;
+    return static_cast<unsigned>(n - 1) < r.count ? &r.args[n - 1] : nullptr;
+}
+
+// The answer of operation `op` for an argument without a record: `none` where the host gives
+// records (the position is beyond the arguments passed) or leaves op NULL, op's answer otherwise.
+template <auto op, typename T>
+T without_record(int n, T none) {
+    const Registration &r = current;
+    if (r.args != nullptr) return none;
+    const auto f = r.host->*op;
+    return f != nullptr ? f(n) : none;
+}
+
+// morv_param_int for a routine that reads many numbers: the records and the host's operation
+// looked up once, a NULL operation as the default's. The registration stays as it is until the
+// routine returns.
 class IntReader {
 public:
-    int16_t operator()(int n) const { return op_(n); }
+    int16_t operator()(int n) const {
+        if (const morv_arg *a = record(n)) [[likely]] return a->number;
+        return op_(n);
+    }
 
 private:
     static int16_t none(int) { return 0; }
-    int16_t (*op_)(int) = current->param_int != nullptr ? current->param_int : none;
+    int16_t (*op_)(int) =
+        current.args == nullptr && current.host->param_int != nullptr ? current.host->param_int
+                                                                      : none;
 };
 
 }  // namespace morv::host
 
 // An operation that the host's table leaves NULL is the default's (<morv/host.h>): no arguments,
-// the result dropped. The test costs a predicted branch; registration checks nothing, so that a
-// host's call pays nothing more for it.
+// the result dropped. The test costs a predicted branch, and is passed by every argument that
+// has a record; registration checks nothing, so that a host's call pays nothing more for it.
 inline int morv_param_count() {
-    const auto op = morv::host::current->param_count;
+    const morv::host::Registration &r = morv::host::current;
+    if (r.args != nullptr) [[likely]] return static_cast<int>(r.count);
+    const auto op = r.host->param_count;
     return op != nullptr ? op() : 0;
 }
 inline int morv_param_type(int n) {
-    const auto op = morv::host::current->param_type;
-    return op != nullptr ? op(n) : MORV_NIL;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->type;
+    return morv::host::without_record<&morv_host::param_type>(n, int{MORV_NIL});
 }
 inline char *morv_param_string(int n) {
-    const auto op = morv::host::current->param_string;
-    return op != nullptr ? op(n) : nullptr;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->string;
+    return morv::host::without_record<&morv_host::param_string>(n, static_cast<char *>(nullptr));
 }
 inline size_t morv_param_length(int n) {
-    const auto op = morv::host::current->param_length;
-    return op != nullptr ? op(n) : 0;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->length;
+    return morv::host::without_record<&morv_host::param_length>(n, size_t{0});
 }
 inline int16_t morv_param_int(int n) {
-    const auto op = morv::host::current->param_int;
-    return op != nullptr ? op(n) : int16_t{0};
+    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->number;
+    return morv::host::without_record<&morv_host::param_int>(n, int16_t{0});
 }
 inline int morv_param_logical(int n) {
-    const auto op = morv::host::current->param_logical;
-    return op != nullptr ? op(n) : 0;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->logical != 0 ? 1 : 0;
+    return morv::host::without_record<&morv_host::param_logical>(n, 0);
 }
 inline void morv_return_nil() {
-    if (const auto op = morv::host::current->return_nil) op();
+    if (const auto op = morv::host::current.host->return_nil) op();
 }
 inline void morv_return_int(int16_t v) {
-    if (const auto op = morv::host::current->return_int) op(v);
+    if (const auto op = morv::host::current.host->return_int) op(v);
 }
 inline void morv_return_string(const char *p) {
-    if (const auto op = morv::host::current->return_string) op(p);
+    if (const auto op = morv::host::current.host->return_string) op(p);
 }
 inline void morv_return_logical(int v) {
-    if (const auto op = morv::host::current->return_logical) op(v);
+    if (const auto op = morv::host::current.host->return_logical) op(v);
 }
 
 #endif

@@ -26,13 +26,11 @@ public:
     // the host hands over without storage (NULL), whatever length it gives: an empty text,
     // which every routine reads as it reads the empty string.
     static Text argument(int n) {
-        Text t;
-        if ((morv_param_type(n) & MORV_CHARACTER) == 0) return t;
-        if (char *const data = morv_param_string(n)) {
-            t.data_ = data;
-            t.size_ = static_cast<int64_t>(morv_param_length(n));
-        }
-        return t;
+        if (const morv_arg *a = host::record(n)) [[likely]]
+            return (a->type & MORV_CHARACTER) != 0 ? of_storage(a->string, a->length) : Text();
+        if ((morv_param_type(n) & MORV_CHARACTER) == 0) return Text();
+        char *const data = morv_param_string(n);
+        return of_storage(data, data != nullptr ? morv_param_length(n) : 0);
     }
 
     // `size` bytes at `data`, with a NUL behind them, as a host hands a string over.
@@ -88,6 +86,11 @@ public:
     }
 
 private:
+    // The storage a host gave, empty where it gave none.
+    static Text of_storage(char *data, size_t length) {
+        return data != nullptr ? of(data, static_cast<int64_t>(length)) : Text();
+    }
+
     char *data_ = nullptr;
     int64_t size_ = 0;
 };

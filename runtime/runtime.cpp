@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include <morv/host.h>
 #include <morv/runtime.h>
@@ -38,9 +39,18 @@ bool inside(const Value &value) {
     return text >= self && text < self + sizeof value;
 }
 
+// A value as its record: its string's storage `storage` (null unless text), the type
+// flags with `by_reference`, and the number and logical as host.h gives them (a Value's number
+// is 0 unless numeric, its truth false unless logical).
+morv_arg record_of(const Value &value, char *storage, int by_reference) {
+    return {storage, value.size(), static_cast<int>(value.type()) | by_reference,
+            morv_low_16_bits(value.number()), static_cast<int16_t>(value.truth() ? 1 : 0)};
+}
+
 }  // namespace
 
 Argument::Argument(Value value) : value_(std::move(value)) {
+    record_ = record_of(value_, nullptr, 0);
     if (!value_.is_text() || !inside(value_)) return;
     const std::string_view text = value_.text();
     exact_ = std::vector<char>(text.size() + 1);  // value-initialised: the NUL last
@@ -86,66 +96,61 @@ std::ostream &operator<<(std::ostream &out, const Value &value) {
 
 namespace {
 
-// One argument as the routine sees it.
-struct Param {
-    const Value *value;  // what the routine reads
-    char *text;   // the storage it is given, null unless text: a string's own, or a copy of it
-                  // that the call makes (copied)
-    int flags;    // param_type's answer
-    bool copied;  // text is a copy of the call's own, freed as the call ends
-    Value *back;  // where copied, the variable that the copy is written back to, or null; unset
-                  // where not copied
+// A string that the call copies: argument index `at`, whose record then gives the copy.
+struct Copy {
+    size_t at;
+    Value *back;  // the variable that the copy is written back to; null for a value
 };
 
-// The call under way: its arguments and where its result goes.
+// The call under way: its arguments' records and where its result goes.
 struct Frame {
-    const Param *params;
+    const morv_arg *args;
     size_t count;
     Value *result;  // null outside any call
 };
 
 // Outside any call the routines see no arguments and their results go nowhere.
 constexpr Frame idle{nullptr, 0, nullptr};
-// Initial-exec where objects are ELF, as the routines' own thread-local (core/host_calls.h says
+// Initial-exec where objects are ELF, as the routines' own thread-locals (core/host_calls.h says
 // why that is sound under dlopen): a read is one load, not a call to __tls_get_addr.
 #if defined(__ELF__)
 [[gnu::tls_model("initial-exec")]]
 #endif
 thread_local const Frame *current = &idle;
 
-// Argument n of the call under way, counted from 1; null where the call has none.
-const Param *param(int n) {
+// The record of argument n of the call under way, counted from 1; null where the call has none.
+const morv_arg *param(int n) {
     const Frame *frame = current;
-    return n >= 1 && static_cast<size_t>(n) <= frame->count ? &frame->params[n - 1] : nullptr;
+    return n >= 1 && static_cast<size_t>(n) <= frame->count ? &frame->args[n - 1] : nullptr;
 }
 
-// The runtime as host.h sees it: the arguments and result of the call under way.
+// The runtime as host.h sees it: the arguments and result of the call under way. Its operations
+// read the records that the routines read, so that both give the same answers.
 int param_count() { return static_cast<int>(current->count); }
 
 int param_type(int n) {
-    const Param *p = param(n);
-    return p != nullptr ? p->flags : MORV_NIL;
+    const morv_arg *a = param(n);
+    return a != nullptr ? a->type : MORV_NIL;
 }
 
 char *param_string(int n) {
-    const Param *p = param(n);
-    return p != nullptr ? p->text : nullptr;
+    const morv_arg *a = param(n);
+    return a != nullptr ? a->string : nullptr;
 }
 
 size_t param_length(int n) {
-    const Param *p = param(n);
-    return p != nullptr ? p->value->size() : 0;  // 0 unless text
+    const morv_arg *a = param(n);
+    return a != nullptr ? a->length : 0;
 }
 
 int16_t param_int(int n) {
-    const Param *p = param(n);
-    if (p == nullptr || p->value->type() != Type::numeric) return 0;
-    return morv_low_16_bits(p->value->number());
+    const morv_arg *a = param(n);
+    return a != nullptr ? a->number : int16_t{0};
 }
 
 int param_logical(int n) {
-    const Param *p = param(n);
-    return p != nullptr && p->value->truth() ? 1 : 0;  // false unless logical
+    const morv_arg *a = param(n);
+    return a != nullptr ? a->logical : 0;
 }
 
 void return_nil() {}
@@ -166,25 +171,26 @@ constexpr morv_host runtime_host = {param_count,   param_type,    param_string, 
                                     param_int,     param_logical, return_nil,   return_int,
                                     return_string, return_logical};
 
-// Makes the frame the call under way and the runtime this thread's host for it, registered as
-// every host registers (morv_set_host); restores both when the call ends, by return or by
+// Makes the frame the call under way and the runtime this thread's host for it, its arguments
+// handed over as records (morv_set_call); restores both when the call ends, by return or by
 // exception, so that a call may run inside another host's.
 class Enter {
 public:
-    explicit Enter(const Frame &frame)
-        : outer_(current), outer_host_(morv_set_host(&runtime_host)) {
+    explicit Enter(const Frame &frame) : outer_(current) {
+        const morv_call call = MORV_CALL(&runtime_host, frame.args, static_cast<int>(frame.count));
+        morv_set_call(&call, &outer_call_);
         current = &frame;
     }
     ~Enter() {
         current = outer_;
-        morv_set_host(outer_host_);
+        morv_set_call(&outer_call_, nullptr);
     }
     Enter(const Enter &) = delete;
     Enter &operator=(const Enter &) = delete;
 
 private:
     const Frame *outer_;
-    const morv_host *outer_host_;
+    morv_call outer_call_;
 };
 
 constexpr size_t routine_count = [] {
@@ -272,107 +278,88 @@ const morv_routine *entry_of(morv_routine_fn routine) {
     return found != end ? found : nullptr;
 }
 
-// The arguments as the routine sees them: true when some strings still need copies of the
-// call's own. A string passed by value that the routine may write into gets a private copy; every
-// other is handed over as it is, read only (Harbour's adapter keeps the same rule), in the
-// Argument's own storage. A variable's string is its own storage, but for a short text, which the
-// variable keeps inside itself: that gets a copy of exactly its size, written back as the call
-// ends. `entry` is the routine's entry in the routine table, looked up here where the caller has
-// not given it, and only for a string passed by value.
-inline bool fill(Param *params, std::span<const Argument> args, morv_routine_fn routine,
-                 const morv_routine *entry) {
-    bool entry_known = entry != nullptr, copies = false;
+// The arguments' records, and in `copies` the strings that need copies of the call's own; gives
+// their number. A string passed by value that the routine may write into gets a private copy;
+// every other is handed over as it is, read only (Harbour's adapter keeps the same rule), in
+// the Argument's own storage. A variable's string is its own storage, but for a short text,
+// which the variable keeps inside itself: that gets a copy of exactly its size, written back as
+// the call ends. `entry` is the routine's entry in the routine table, looked up here where the
+// caller has not given it, and only for a string passed by value.
+inline size_t fill(morv_arg *records, Copy *copies, std::span<const Argument> args,
+                   morv_routine_fn routine, const morv_routine *entry) {
+    bool entry_known = entry != nullptr;
+    size_t copied = 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        Param &p = params[i];
         if (Value *variable = args[i].variable()) {
-            p.value = variable;
-            p.text = variable->storage();
-            p.flags = static_cast<int>(variable->type()) | MORV_BY_REFERENCE;
-            p.copied = variable->is_text() && inside(*variable);
-            if (p.copied) [[unlikely]] {
-                p.back = variable;
-                copies = true;
-            }
+            records[i] = record_of(*variable, variable->storage(), MORV_BY_REFERENCE);
+            if (variable->is_text() && inside(*variable)) [[unlikely]]
+                copies[copied++] = {i, variable};
             continue;
         }
-        const Value &value = args[i].value();
-        p.value = &value;
-        p.flags = static_cast<int>(value.type());
-        p.copied = false;
-        // Read only unless it is copied.
-        p.text = const_cast<char *>(args[i].text_storage());
-        if (p.text == nullptr) continue;
+        records[i] = args[i].record();  // its string read only unless it is copied
+        if (records[i].string == nullptr) continue;
         if (!entry_known) {
             entry = entry_of(routine);
             entry_known = true;
         }
-        p.copied = may_write(entry, i);
-        p.back = nullptr;
-        copies |= p.copied;
+        if (may_write(entry, i)) copies[copied++] = {i, nullptr};
     }
-    return copies;
-}
-
-// Makes the copies that fill marked: storage of exactly the string's bytes and the NUL behind
-// them. A variable passed more than once shares one copy, as it shares its storage, so that the
-// routine sees its writes through each.
-void make_copies(Param *params, size_t count) {
-    size_t i = 0;
-    try {
-        for (; i < count; ++i) {
-            Param &p = params[i];
-            if (!p.copied) continue;
-            const Param *same = nullptr;
-            for (size_t j = 0; j < i && same == nullptr; ++j)
-                if (p.back != nullptr && params[j].copied && params[j].back == p.back)
-                    same = &params[j];
-            if (same != nullptr) {
-                p.text = same->text;
-                p.copied = false;
-                p.back = nullptr;
-                continue;
-            }
-            const std::string_view text = p.value->text();
-            p.text = new char[text.size() + 1];
-            std::memcpy(p.text, text.data(), text.size() + 1);  // the NUL behind is storage too
-        }
-    } catch (...) {
-        while (i-- > 0)
-            if (params[i].copied) delete[] params[i].text;
-        throw;
-    }
+    return copied;
 }
 
 // Writes the variables' copies back and frees every copy when a call ends, by return or by
 // exception.
 class Copies {
 public:
-    Copies(const Param *params, size_t count) : params_(params), count_(count) {}
+    Copies(morv_arg *records, Copy *copies) : records_(records), copies_(copies) {}
     ~Copies() {
-        for (size_t i = 0; i < count_; ++i) {
-            const Param &p = params_[i];
-            if (!p.copied) continue;
-            if (p.back != nullptr) std::memcpy(p.back->storage(), p.text, p.back->size());
-            delete[] p.text;
+        for (size_t c = 0; c < made_; ++c) {
+            char *const copy = records_[copies_[c].at].string;
+            if (Value *back = copies_[c].back) std::memcpy(back->storage(), copy, back->size());
+            delete[] copy;
         }
     }
     Copies(const Copies &) = delete;
     Copies &operator=(const Copies &) = delete;
 
+    // Makes the copies: storage of exactly the string's bytes and the NUL behind them, which the
+    // records then give. A variable passed more than once shares one copy, as it shares its
+    // storage, so that the routine sees its writes through each; only the first is freed.
+    void make(size_t count) {
+        for (size_t c = 0; c < count; ++c) {
+            const Copy &copy = copies_[c];
+            morv_arg &record = records_[copy.at];
+            size_t same = 0;
+            while (same < made_ && (copy.back == nullptr || copies_[same].back != copy.back))
+                ++same;
+            if (same < made_) {
+                record.string = records_[copies_[same].at].string;
+                continue;
+            }
+            const size_t bytes = record.length + 1;  // the NUL behind is storage too
+            char *const storage = new char[bytes];
+            std::memcpy(storage, record.string, bytes);
+            record.string = storage;
+            if (c != made_) std::swap(copies_[made_], copies_[c]);
+            ++made_;
+        }
+    }
+
 private:
-    const Param *params_;
-    size_t count_;
+    morv_arg *records_;
+    Copy *copies_;
+    size_t made_ = 0;  // copies_[0, made_) hold storage of their own
 };
 
-// A call with its arguments in `params`, room for as many as there are.
+// A call with its arguments' records in `records` and its copies in `copies`, room for as many
+// as there are arguments.
 inline Value run(morv_routine_fn routine, const morv_routine *entry, std::span<const Argument> args,
-                 Param *params) {
-    const size_t count = args.size();
+                 morv_arg *records, Copy *copies) {
     Value result;
-    const Frame frame{params, count, &result};
-    if (fill(params, args, routine, entry)) [[unlikely]] {
-        make_copies(params, count);
-        Copies copies(params, count);
+    const Frame frame{records, args.size(), &result};
+    if (const size_t copied = fill(records, copies, args, routine, entry)) [[unlikely]] {
+        Copies made(records, copies);
+        made.make(copied);
         Enter enter(frame);
         routine();
     } else {
@@ -385,8 +372,9 @@ inline Value run(morv_routine_fn routine, const morv_routine *entry, std::span<c
 // A call with more arguments than the stack holds.
 [[gnu::noinline]] Value run_long(morv_routine_fn routine, const morv_routine *entry,
                                  std::span<const Argument> args) {
-    std::unique_ptr<Param[]> params(new Param[args.size()]);
-    return run(routine, entry, args, params.get());
+    std::unique_ptr<morv_arg[]> records(new morv_arg[args.size()]);
+    std::unique_ptr<Copy[]> copies(new Copy[args.size()]);
+    return run(routine, entry, args, records.get(), copies.get());
 }
 
 inline Value call(morv_routine_fn routine, const morv_routine *entry,
@@ -394,8 +382,9 @@ inline Value call(morv_routine_fn routine, const morv_routine *entry,
     // The arguments of the common calls live on the stack.
     constexpr size_t inline_count = 16;
     if (args.size() > inline_count) return run_long(routine, entry, args);
-    Param params[inline_count];
-    return run(routine, entry, args, params);
+    morv_arg records[inline_count];
+    Copy copies[inline_count];
+    return run(routine, entry, args, records, copies);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 /* host.c: host.h over Harbour's extension API, and one Harbour function per routine.
  *
- * A routine's arguments are the items of the Harbour call under way; the adapter is the host of
- * the thread for the length of each call. The strings that a routine writes into (the `writes`
+ * A routine's arguments are the items of the Harbour call under way, each described once as the
+ * call starts by its record (<morv/host.h>), which the routine reads as data; the adapter is the
+ * host of the thread for the length of each call. The strings that a routine writes into (the `writes`
  * of its row in the routine table) are made writable once, as the call starts:
  * a by-reference string through hb_itemGetWriteCL on the variable it refers to, so that the
  * variable changes in place, keeps its length, and no other value that shared its string
@@ -25,22 +26,19 @@
 #include "hbstack.h"
 #include "hbvm.h"
 
-/* The highest argument position that the `writes` column can name, and the last whose item
- * a call keeps at hand. */
+/* The highest argument position that the `writes` column can name, and the most arguments whose
+ * records a call hands over. */
 #define LAST_WRITABLE 31
 
-/* What the routine of the call under way reads its arguments from. Only the first `cached`
- * entries of `item` are set, and `text` and `length` only at the positions in `written`: a call
- * fills what its arguments use and clears nothing else. */
+/* What the routine of the call under way reads its arguments from: each argument's record, made
+ * as the call starts, which the routine reads as data (morv_set_call) and the operations below
+ * read too. A call of more arguments than LAST_WRITABLE is read through the operations alone,
+ * which find the first LAST_WRITABLE in their records and the others in their items. */
 typedef struct call_frame {
-    int count;                        /* arguments passed */
-    int cached;                       /* positions 1 to cached have their item in `item` */
-    PHB_ITEM item[LAST_WRITABLE + 1]; /* each argument, its reference resolved */
-    unsigned by_reference;            /* positions passed by reference */
-    unsigned written;                 /* positions whose writable storage is in `text` */
-    unsigned copied;                  /* of those, the ones whose storage is a private copy */
-    char *text[LAST_WRITABLE + 1];
-    HB_SIZE length[LAST_WRITABLE + 1];
+    int count;                       /* arguments passed */
+    int recorded;                    /* positions 1 to recorded have their record */
+    morv_arg record[LAST_WRITABLE];  /* argument n at n - 1 */
+    unsigned copied;                 /* positions whose string is a private copy, freed at the end */
 } call_frame;
 
 /* The frame of the call under way in this thread: NULL where no routine runs, as when a
@@ -52,38 +50,52 @@ static __declspec(thread) call_frame *current_frame;
 static _Thread_local call_frame *current_frame;
 #endif
 
-/* Argument n, its reference resolved; NULL beyond the arguments passed. */
-static PHB_ITEM argument(int n) {
-    const call_frame *frame = current_frame;
-    if (frame != NULL && n >= 1 && n <= frame->cached) return frame->item[n];
-    return n >= 1 && n <= hb_pcount() ? hb_param(n, HB_IT_ANY) : NULL;
-}
-
-/* Whether argument n, within those passed, is passed by reference. */
-static int by_reference(int n) {
-    const call_frame *frame = current_frame;
-    if (frame != NULL && n >= 1 && n <= frame->cached) return (frame->by_reference >> n) & 1u;
-    return HB_ISBYREF(n) ? 1 : 0;
-}
-
-/* The writable storage of argument n, or NULL where the routine only reads it. */
-static char *written(int n, HB_SIZE *length) {
-    const call_frame *frame = current_frame;
-    if (frame == NULL || n < 1 || n > LAST_WRITABLE || (frame->written & MORV_ARG(n)) == 0)
-        return NULL;
-    if (length != NULL) *length = frame->length[n];
-    return frame->text[n];
-}
-
-static int type_flags(PHB_ITEM item) {
-    HB_TYPE type = hb_itemType(item);
-    if (type & HB_IT_STRING) return (type & HB_IT_MEMOFLAG) ? MORV_MEMO : MORV_CHARACTER;
-    if (type & HB_IT_NUMERIC) return MORV_NUMERIC;
-    if (type & HB_IT_LOGICAL) return MORV_LOGICAL;
+/* The type flags of an item that is no string, number or logical. */
+static int other_type(PHB_ITEM item, HB_TYPE type) {
     if (type & HB_IT_DATETIME) return MORV_DATE;
     /* An object is an array to Harbour; to the routines it is a value of no type. */
     if ((type & HB_IT_ARRAY) && !hb_arrayIsObject(item)) return MORV_ARRAY;
     return MORV_NIL; /* NIL, code blocks, hashes, objects, pointers, symbols */
+}
+
+/* The record of an argument's item, its reference resolved, into *a: a string as Harbour holds
+ * it, to be read only. The item's type is read once; the tests below are those of HB_IS_STRING,
+ * HB_IS_NUMBER and HB_IS_LOGICAL. A number alone is a number: xHarbour's HB_IS_NUMERIC is true
+ * for a date and a one-character string too, which read as 0 here, as in Harbour. */
+static _HB_INLINE_ void describe(PHB_ITEM item, int by_reference, morv_arg *a) {
+    const HB_TYPE type = HB_ITEM_TYPE(item);
+    a->string = NULL;
+    a->length = 0;
+    a->number = 0;
+    a->logical = 0;
+    if (type & HB_IT_STRING) {
+        a->type = (type & HB_IT_MEMOFLAG) ? MORV_MEMO : MORV_CHARACTER;
+        a->string = (char *)hb_itemGetCPtr(item);
+        a->length = hb_itemGetCLen(item);
+    } else if (type & HB_IT_NUMERIC) {
+        a->type = MORV_NUMERIC;
+        /* An integer keeps its exact low 16 bits, even beyond the 53 bits that a double holds. */
+        a->number = (type & HB_IT_NUMINT) ? (int16_t)(uint16_t)hb_itemGetNInt(item)
+                                          : morv_low_16_bits(hb_itemGetND(item));
+    } else if (type & HB_IT_LOGICAL) {
+        a->type = MORV_LOGICAL;
+        a->logical = hb_itemGetL(item) ? 1 : 0;
+    } else {
+        a->type = other_type(item, type);
+    }
+    if (by_reference) a->type |= MORV_BY_REFERENCE;
+}
+
+/* The record of argument n: the call's, or made from its item where the call has none; a
+ * position beyond the arguments passed is NIL. */
+static morv_arg argument(int n) {
+    const call_frame *frame = current_frame;
+    if (frame != NULL && n >= 1 && n <= frame->recorded) return frame->record[n - 1];
+    morv_arg a;
+    memset(&a, 0, sizeof a);
+    PHB_ITEM item = n >= 1 && n <= hb_pcount() ? hb_param(n, HB_IT_ANY) : NULL;
+    if (item != NULL) describe(item, HB_ISBYREF(n), &a);
+    return a;
 }
 
 static int param_count(void) {
@@ -91,40 +103,15 @@ static int param_count(void) {
     return frame != NULL ? frame->count : hb_pcount();
 }
 
-static int param_type(int n) {
-    PHB_ITEM item = argument(n);
-    if (item == NULL) return MORV_NIL;
-    return type_flags(item) | (by_reference(n) ? MORV_BY_REFERENCE : 0);
-}
+static int param_type(int n) { return argument(n).type; }
 
-static char *param_string(int n) {
-    PHB_ITEM item = argument(n);
-    if (item == NULL || !HB_IS_STRING(item)) return NULL;
-    char *text = written(n, NULL);
-    return text != NULL ? text : (char *)hb_itemGetCPtr(item); /* read only: not written */
-}
+static char *param_string(int n) { return argument(n).string; }
 
-static size_t param_length(int n) {
-    PHB_ITEM item = argument(n);
-    if (item == NULL || !HB_IS_STRING(item)) return 0;
-    HB_SIZE length;
-    return written(n, &length) != NULL ? length : hb_itemGetCLen(item);
-}
+static size_t param_length(int n) { return argument(n).length; }
 
-static int16_t param_int(int n) {
-    PHB_ITEM item = argument(n);
-    /* A number alone: xHarbour's HB_IS_NUMERIC is true for a date and a one-character string
-     * too, which read as 0 here, as in Harbour. */
-    if (item == NULL || !HB_IS_NUMBER(item)) return 0;
-    /* An integer keeps its exact low 16 bits, even beyond the 53 bits that a double holds. */
-    if (HB_IS_NUMINT(item)) return (int16_t)(uint16_t)hb_itemGetNInt(item);
-    return morv_low_16_bits(hb_itemGetND(item));
-}
+static int16_t param_int(int n) { return argument(n).number; }
 
-static int param_logical(int n) {
-    PHB_ITEM item = argument(n);
-    return item != NULL && HB_IS_LOGICAL(item) && hb_itemGetL(item) ? 1 : 0;
-}
+static int param_logical(int n) { return argument(n).logical; }
 
 /* A Harbour function returns NIL unless it sets another result. */
 static void return_nil(void) {}
@@ -152,48 +139,50 @@ enum {
 };
 
 /* Runs the routine at `position` of the routine table on the arguments of the Harbour call
- * under way, copying the strings that its row marks as written. Each argument's item and
- * whether it came by reference are looked up once here, so that the routine reads an argument
- * with a load; positions beyond LAST_WRITABLE are looked up as they are read. */
+ * under way, copying the strings that its row marks as written. Each argument's record is made
+ * once here, so that the routine reads an argument with a load. */
 static void call(int position) {
     const morv_routine *entry = morv_routines(NULL) + position;
     const unsigned writes = entry->writes;
     call_frame frame;
     frame.count = hb_pcount();
-    frame.cached = frame.count < LAST_WRITABLE ? frame.count : LAST_WRITABLE;
-    frame.by_reference = frame.written = frame.copied = 0;
-    for (int n = 1; n <= frame.cached; ++n) {
+    frame.recorded = frame.count <= LAST_WRITABLE ? frame.count : LAST_WRITABLE;
+    frame.copied = 0;
+    for (int n = 1; n <= frame.recorded; ++n) {
         PHB_ITEM item = hb_stackItemFromBase(n);
         /* As hb_param and hb_parinfo do: a reference resolved, and remembered. */
-        if (HB_ITEM_TYPE(item) & HB_IT_BYREF) {
-            frame.by_reference |= MORV_ARG(n);
-            item = hb_itemUnRef(item);
-        }
-        frame.item[n] = item;
-        if ((writes & MORV_ARG(n)) == 0 || !HB_IS_STRING(item)) continue;
-        frame.written |= MORV_ARG(n);
+        const int by_reference = (HB_ITEM_TYPE(item) & HB_IT_BYREF) != 0;
+        if (by_reference) item = hb_itemUnRef(item);
+        morv_arg *a = &frame.record[n - 1];
+        describe(item, by_reference, a);
+        if ((writes & MORV_ARG(n)) == 0 || (a->type & MORV_CHARACTER) == 0) continue;
         /* Should Harbour refuse a by-reference string its own storage, the routine works on a
          * private copy, as for a by-value string: it never writes into storage it was not given. */
-        if ((frame.by_reference & MORV_ARG(n)) == 0 ||
-            !hb_itemGetWriteCL(item, &frame.text[n], &frame.length[n])) {
+        char *own;
+        HB_SIZE length;
+        if (by_reference && hb_itemGetWriteCL(item, &own, &length)) {
+            a->string = own;
+            a->length = length;
+        } else {
             /* The string and the NUL behind it. */
-            frame.length[n] = hb_itemGetCLen(item);
-            frame.text[n] = (char *)memcpy(hb_xgrab(frame.length[n] + 1), hb_itemGetCPtr(item),
-                                           frame.length[n] + 1);
+            a->string = (char *)memcpy(hb_xgrab(a->length + 1), a->string, a->length + 1);
             frame.copied |= MORV_ARG(n);
         }
     }
 
     call_frame *outer = current_frame;
     current_frame = &frame;
-    const morv_host *outer_host = morv_set_host(&harbour_host);
+    const morv_call registered =
+        MORV_CALL(&harbour_host, frame.recorded == frame.count ? frame.record : NULL, frame.count);
+    morv_call outer_call;
+    morv_set_call(&registered, &outer_call);
     entry->fn();
-    morv_set_host(outer_host);
+    morv_set_call(&outer_call, NULL);
     current_frame = outer;
 
     for (int n = 1; frame.copied != 0; ++n)
         if (frame.copied & MORV_ARG(n)) {
-            hb_xfree(frame.text[n]);
+            hb_xfree(frame.record[n - 1].string);
             frame.copied &= ~MORV_ARG(n);
         }
 }

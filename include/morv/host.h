@@ -7,7 +7,12 @@
  * the variable's own storage, whose length never changes; a by-value string is storage that the
  * caller never sees changed: the host gives a private copy of it to a routine whose row in the
  * routine table marks that argument as written (morv_routine.writes), and the storage as it is
- * to every other. */
+ * to every other.
+ *
+ * A host may also hand the arguments of each call over as data, one morv_arg a position,
+ * registered with morv_set_call: a routine then reads an argument with a load and a bounds test
+ * instead of calling an operation. The records are the operations' answers, not a second set of
+ * rules: a host that gives them still gives the operations, with the same answers. */
 #ifndef MORV_HOST_H
 #define MORV_HOST_H
 
@@ -63,6 +68,31 @@ typedef struct morv_host {
     void (*return_string)(const char *p);
     void (*return_logical)(int v);
 } morv_host;
+
+/* One argument as data: the answers of the operations above for its position, so that a
+ * routine reads them without a call. */
+typedef struct morv_arg {
+    char *string;    /* param_string: the storage of a character or memo value, else NULL */
+    size_t length;   /* param_length: its bytes, NULs inside counted; 0 otherwise */
+    int type;        /* param_type: the type flags, MORV_BY_REFERENCE included */
+    int16_t number;  /* param_int: the low 16 bits as param_int takes them; 0 for a non-numeric */
+    int16_t logical; /* param_logical: 1 for the logical .T., 0 otherwise */
+} morv_arg;
+
+/* A call as a host registers it with morv_set_call (<morv/routines.h>): its operations and, if
+ * the host gives them, its arguments' records. Fill it with MORV_CALL, which sets the two sizes
+ * by which a later version of this header, whose structures may only grow, tells this one's. The
+ * records are read for the length of the call and must not change during it; without them
+ * (args NULL) every argument is read through the operations. */
+typedef struct morv_call {
+    size_t size;           /* sizeof (morv_call) */
+    const morv_host *host; /* the operations: the results, and the arguments where args is NULL */
+    const morv_arg *args;  /* args[0] is argument 1, args[count - 1] the last; or NULL */
+    size_t arg_size;       /* sizeof (morv_arg) */
+    int count;             /* with args, the arguments passed (param_count), each with its record */
+} morv_call;
+
+#define MORV_CALL(host, args, count) {sizeof(morv_call), (host), (args), sizeof(morv_arg), (count)}
 
 #ifdef __cplusplus
 }

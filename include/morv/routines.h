@@ -44,6 +44,15 @@ MORV_API const morv_routine *morv_routines(size_t *count);
  * NULL does the same (<morv/host.h>). */
 MORV_API const morv_host *morv_set_host(const morv_host *h);
 
+/* Makes *call the call under way on the calling thread: its host's operations, as morv_set_host
+ * registers them, and its arguments' records, where it gives them (<morv/host.h>). When before
+ * is not NULL, it receives the registration replaced (its host as morv_current_host() gives it),
+ * to be given back to morv_set_call as the call ends, with NULL for before. Records whose sizes
+ * this library does not know are not read: the arguments are then read through the operations.
+ * A host registered by morv_set_host inside this call, and restored by it, leaves the operations
+ * alone registered: the records, which give the same answers, are no longer read. */
+MORV_API void morv_set_call(const morv_call *call, morv_call *before);
+
 /* The calling thread's host, never NULL: for a routine of a caller's own, which reaches its
  * arguments through it as the library's routines do. It is the table as registered, so an
  * operation that the table leaves NULL is NULL here too. */

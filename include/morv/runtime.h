@@ -100,6 +100,14 @@ public:
         return exact_.empty() ? value_.text().data() : exact_.data();
     }
 
+    // For hosts: a value passed by value as its record of <morv/host.h>, made once as the
+    // Argument is, its string the text_storage(), read only; unset by reference.
+    morv_arg record() const {
+        morv_arg r = record_;
+        r.string = const_cast<char *>(text_storage());
+        return r;
+    }
+
 private:
     friend Argument ref(Value &variable);
     explicit Argument(Value *variable) : variable_(variable) {}
@@ -107,6 +115,7 @@ private:
     Value value_;
     std::vector<char> exact_;  // a short text's bytes and NUL, when value_ keeps it inside itself
     Value *variable_ = nullptr;
+    morv_arg record_{};  // value_'s record without its string, whose storage moves with a copy
 };
 
 // The variable passed by reference: `@variable` in xBase code.

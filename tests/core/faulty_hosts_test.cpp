@@ -1,8 +1,10 @@
-// Hosts that break their contract in the two ways a host table can: an operation left NULL, and
-// a character argument handed over without storage. Every routine of the routine table runs
-// under each, and must behave as the documented defaults say (a NULL operation: no arguments, the
-// result dropped; a string without storage: the empty string), never crash. Run under the
-// sanitizers, the calls show that nothing reads or writes outside what a host gave.
+// Hosts that break their contract in the ways a host can: an operation left NULL, a character
+// argument handed over without storage, and a call whose records cannot be read as given. Every
+// routine of the routine table runs under each, and must behave as the documented defaults say
+// (a NULL operation: no arguments, the result dropped; a string without storage: the empty
+// string), never crash; and the records of a host that keeps the contract give what its
+// operations give. Run under the sanitizers, the calls show that nothing reads or writes outside
+// what a host gave.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -89,6 +91,32 @@ Call run(const morv_host &table, morv_routine_fn routine, std::vector<Arg> args)
     const morv_host *outer_host = morv_set_host(&table);
     routine();
     EXPECT_EQ(morv_set_host(outer_host), &table) << "the table comes back as it was registered";
+    call_now = outer;
+    return call;
+}
+
+// A call as run() makes it, its arguments handed over as records too (morv_set_call): each
+// record the answers of `full`'s operations, then changed by `change`; the call registered as
+// `change_call` leaves it.
+Call run_with_records(const morv_host &table, morv_routine_fn routine, std::vector<Arg> args,
+                      void (*change)(std::vector<morv_arg> &) = nullptr,
+                      void (*change_call)(morv_call &) = nullptr) {
+    Call call{std::move(args), {}, {}, false};
+    for (const Arg &a : call.args) call.strings.emplace_back(a.value.text());
+    Call *outer = call_now;
+    call_now = &call;
+    std::vector<morv_arg> records;
+    for (int n = 1; n <= static_cast<int>(call.args.size()); ++n)
+        records.push_back({full.param_string(n), full.param_length(n), full.param_type(n),
+                           full.param_int(n), static_cast<int16_t>(full.param_logical(n))});
+    if (change != nullptr) change(records);
+    morv_call registered =
+        MORV_CALL(&table, records.data(), static_cast<int>(call.args.size()));
+    if (change_call != nullptr) change_call(registered);
+    morv_call outer_call;
+    morv_set_call(&registered, &outer_call);
+    routine();
+    morv_set_call(&outer_call, nullptr);
     call_now = outer;
     return call;
 }
@@ -287,6 +315,75 @@ TEST(FaultyHosts, ARegisteredTableIsKeptAsItWasGiven) {
     EXPECT_EQ(morv_set_host(outer), &faulty);
     call_now = nullptr;
     EXPECT_EQ(morv::call("ZCURPROC"), Value::character("REPORT"));
+}
+
+// The records are read as the operations are: every routine, with every argument list, gives
+// the same result and leaves the same state whichever form its host hands the arguments over in.
+TEST(FaultyHosts, RecordsGiveWhatTheOperationsGive) {
+    size_t count = 0;
+    const morv_routine *table = morv_routines(&count);
+    std::vector<std::vector<Arg>> lists = argument_lists();
+    lists.push_back({without_storage(), number(7), without_storage()});
+    for (const std::vector<Arg> &args : lists)
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(table[i].name);
+            morv::load_state::restore_load_state();
+            const Call through_operations = run(full, table[i].fn, args);
+            const morv::load_state::State after = morv::load_state::now();
+            morv::load_state::restore_load_state();
+            const Call through_records = run_with_records(full, table[i].fn, args);
+            EXPECT_EQ(through_records.result_set, through_operations.result_set);
+            EXPECT_EQ(through_records.result, through_operations.result);
+            EXPECT_EQ(through_records.strings, through_operations.strings) << "the writes";
+            EXPECT_EQ(morv::load_state::now(), after);
+        }
+}
+
+// A call registered with records of a layout this library does not know, or none, is read as
+// morv_set_call says: the operations alone, no arguments, or no host at all.
+TEST(FaultyHosts, ACallThatCannotBeReadIsReadAsItsDefaultsSay) {
+    const morv_host nothing{};
+    struct Case {
+        const morv_host *table;
+        void (*change)(std::vector<morv_arg> &);
+        void (*change_call)(morv_call &);
+        bool result_set;  // false: the result was dropped
+        Value held;       // what ZCURPROC holds after the call, read through the runtime
+        const char *why;
+    } cases[] = {
+        {&full, nullptr, nullptr, true, Value::character("REPORT"), "records that keep the contract"},
+        {&full, nullptr, [](morv_call &c) { c.size = 0; }, false, Value::character("        "),
+         "a size below the first layout's: no host"},
+        {&full, nullptr, [](morv_call &c) { c.size = sizeof(morv_call) - 1; }, false,
+         Value::character("        "), "a size just below it"},
+        {&full, nullptr, [](morv_call &c) { c.size = sizeof(morv_call) + 64; }, true,
+         Value::character("REPORT"), "a later, larger layout: this one's fields read"},
+        {&nothing, nullptr, [](morv_call &c) { c.arg_size = sizeof(morv_arg) + 8; }, false,
+         Value::character("        "), "records of another size: the operations alone, NULL here"},
+        {&full, nullptr, [](morv_call &c) { c.arg_size = 0; }, true, Value::character("REPORT"),
+         "records of another size: the operations alone"},
+        {&full, nullptr, [](morv_call &c) { c.args = nullptr; }, true,
+         Value::character("REPORT"), "no records: the operations alone"},
+        {&nothing, nullptr, [](morv_call &c) { c.count = -5; }, false,
+         Value::character("        "), "a negative count: no arguments"},
+        {&nothing, [](std::vector<morv_arg> &r) { r[0].string = nullptr; }, nullptr, false,
+         Value::character(""), "a character record without storage: the empty string"},
+        {&nothing, [](std::vector<morv_arg> &r) { r[0].type = MORV_NUMERIC; }, nullptr, false,
+         Value::character("        "), "a record that is no string: nothing stored"},
+        {&nothing, nullptr, nullptr, false, Value::character("REPORT"),
+         "records whose table has no operations: read all the same"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        morv::load_state::restore_load_state();
+        const Call call = run_with_records(*c.table, routine("ZCURPROC"), {text("REPORT")},
+                                           c.change, c.change_call);
+        EXPECT_EQ(call.result_set, c.result_set);
+        if (c.result_set) {
+            EXPECT_EQ(call.result, Value::character("        "));
+        }
+        EXPECT_EQ(morv::call("ZCURPROC"), c.held);
+    }
 }
 
 // A string without storage reads as the empty string everywhere: each routine, with such

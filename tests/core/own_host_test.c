@@ -8,8 +8,10 @@
  *   of the routine table marks it as written, and the caller's own storage, only read, where it
  *   does not, so that the caller never sees it changed;
  * - a text result is copied whole at the call, however long; a call that sets none yields NIL.
- * It registers its operations with morv_set_host around each call, then calls routines by name
- * through morv_routines() and checks what they give. */
+ * It registers its operations around each call, either with morv_set_host alone or with
+ * morv_set_call, handing the arguments over as records too (each record the operations' answers
+ * for its position), then calls routines by name through morv_routines() and checks what they
+ * give, the same in both forms. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -127,6 +129,9 @@ static const morv_host own_host = {param_count,   param_type,    param_string, p
                                    param_int,     param_logical, return_nil,   return_int,
                                    return_string, return_logical};
 
+/* Whether calls hand their arguments over as records as well as through the operations. */
+static int with_records;
+
 /* Calls the routine named `name` with `count` arguments; its result stays in `result`. */
 static int call(const char *name, int count, const argument *given) {
     size_t routines = 0;
@@ -150,9 +155,23 @@ static int call(const char *name, int count, const argument *given) {
     }
     arg_count = count;
     release(&result);
-    const morv_host *outer = morv_set_host(&own_host);
-    routine->fn();
-    morv_set_host(outer);
+    if (with_records) {
+        morv_arg records[max_arguments];
+        for (int n = 1; n <= count; ++n) {
+            const morv_arg record = {param_string(n), param_length(n), param_type(n),
+                                     param_int(n), (int16_t)param_logical(n)};
+            records[n - 1] = record;
+        }
+        const morv_call registered = MORV_CALL(&own_host, records, count);
+        morv_call outer;
+        morv_set_call(&registered, &outer);
+        routine->fn();
+        morv_set_call(&outer, NULL);
+    } else {
+        const morv_host *outer = morv_set_host(&own_host);
+        routine->fn();
+        morv_set_host(outer);
+    }
     for (int i = 0; i < count; ++i)
         if (copied[i]) release(&copies[i]);
     arg_count = 0;
@@ -173,7 +192,8 @@ static int result_is_number(double expected) {
     return result.type == MORV_NUMERIC && result.number == expected;
 }
 
-int main(void) {
+/* Every check, in the form with_records names. */
+static void checks(void) {
     size_t count = 0;
     const morv_routine *table = morv_routines(&count);
 
@@ -249,6 +269,17 @@ int main(void) {
     release(&by_value);
     release(&long_text);
     release(&cells);
-    if (failures == 0) printf("own host: %zu routines, all checks passed\n", count);
+}
+
+/* Through the operations alone, or with --records as records too: one form a run, as each starts
+ * from the settings at load. */
+int main(int argc, char **argv) {
+    with_records = argc > 1 && strcmp(argv[1], "--records") == 0;
+    checks();
+    size_t count = 0;
+    morv_routines(&count);
+    if (failures == 0)
+        printf("own host: %zu routines, all checks passed through %s\n", count,
+               with_records ? "records" : "operations");
     return failures == 0 ? 0 : 1;
 }

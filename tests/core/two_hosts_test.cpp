@@ -13,6 +13,8 @@
 #include <morv/routines.h>
 #include <morv/runtime.h>
 
+#include "core/host_calls.h"
+
 namespace {
 
 using morv::Value;
@@ -60,6 +62,34 @@ int16_t call_with_numbers(morv_routine_fn fn, std::vector<int16_t> args) {
     return host.result;
 }
 
+// A table whose operations read no argument: its host hands them over as records alone.
+const morv_host records_only = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](int16_t v) {
+        numbers->result = v;
+        numbers->has_result = true;
+    },
+    nullptr, nullptr,
+};
+
+// The same through records (morv_set_call), with `table`'s operations.
+int16_t call_with_number_records(morv_routine_fn fn, std::vector<int16_t> args,
+                                 const morv_host *table = &number_host) {
+    NumberHost host{std::move(args)};
+    std::vector<morv_arg> records;
+    for (int16_t n : host.args) records.push_back({nullptr, 0, MORV_NUMERIC, n, 0});
+    NumberHost *outer = numbers;
+    numbers = &host;
+    const morv_call call = MORV_CALL(table, records.data(), static_cast<int>(records.size()));
+    morv_call outer_call;
+    morv_set_call(&call, &outer_call);
+    fn();
+    morv_set_call(&outer_call, nullptr);
+    numbers = outer;
+    EXPECT_TRUE(host.has_result);
+    return host.result;
+}
+
 const morv_routine_fn qurgg = morv::find_routine("QURGG")->fn;
 
 TEST(TwoHosts, TakeTurnsOnOneThread) {
@@ -86,6 +116,27 @@ TEST(TwoHosts, NestOneCallInsideAnother) {
     EXPECT_EQ(morv::call(nested, {Value::numeric(1000)}), Value::numeric(junction.number() + 1000));
 }
 
+// A routine of the caller's own, called through records alone, that reads its arguments as the
+// library's routines do, with calls nested inside it: through the runtime and another host of
+// records, each of which registers its records again as it ends, and then through a host that
+// restores the table alone (morv_set_host), after which only the operations are read.
+void nested_in_records() {
+    const Value junction = morv::call(qurgg, {Value::numeric(1212)});
+    EXPECT_EQ(morv_param_count(), 2) << "the records registered again as the runtime's call ends";
+    EXPECT_EQ(morv_param_int(2), 7);
+    EXPECT_EQ(call_with_number_records(qurgg, {1212}), junction.number());
+    EXPECT_EQ(morv_param_int(2), 7);
+    const int16_t sum = static_cast<int16_t>(morv_param_int(1) + morv_param_int(2));
+    EXPECT_EQ(call_with_numbers(qurgg, {1212}), junction.number());
+    EXPECT_EQ(morv_param_int(2), 0) << "the table alone, whose operations here are NULL";
+    morv_return_int(sum);
+}
+
+TEST(TwoHosts, NestCallsOfRecordsAndOfOperations) {
+    EXPECT_EQ(call_with_number_records(nested_in_records, {1000, 7}, &records_only), 1007);
+    EXPECT_EQ(morv_set_host(nullptr), nullptr) << "each host restored the one before";
+}
+
 TEST(TwoHosts, RunOnTwoThreadsAtOnce) {
     // Each junction code's character, from the runtime alone first.
     std::vector<int16_t> codes, expected;
@@ -106,7 +157,9 @@ TEST(TwoHosts, RunOnTwoThreadsAtOnce) {
     auto through_numbers = [&] {
         for (int i = 0; i < 20000; ++i) {
             const size_t k = (static_cast<size_t>(i) + 1) % codes.size();
-            if (call_with_numbers(qurgg, {codes[k]}) != expected[k]) ++wrong;
+            const int16_t got = i % 2 == 0 ? call_with_numbers(qurgg, {codes[k]})
+                                           : call_with_number_records(qurgg, {codes[k]});
+            if (got != expected[k]) ++wrong;
         }
     };
     std::thread a(through_runtime), b(through_numbers);

@@ -90,6 +90,14 @@ PROCEDURE Main()
    xValue := "a b "
    BT( @xValue, SToD( "19270214" ), 4 )
    Check( "BT with a date for the attribute writes 0", xValue, "a" + Chr( 0 ) + "b" + Chr( 0 ) )
+   /* A call of more arguments than the adapter hands over as records is read through its
+    * operations, to the same effect. */
+   xValue := "a b "
+   BT( @xValue, Asc( "A" ), 4, , , , , , , , , , , , , , , , , , , , , , , , , , , , , 9 )
+   Check( "BT called with 32 arguments", xValue, "aAbA" )
+   xValue := "a b "
+   BT( @xValue, Asc( "A" ), 4, , , , , , , , , , , , , , , , , , , , , , , , , , , , 9 )
+   Check( "BT called with 31 arguments", xValue, "aAbA" )
 
    Check( "param_logical of true", ParamLogical( .T. ), 1 )
    Check( "param_logical of false", ParamLogical( .F. ), 0 )

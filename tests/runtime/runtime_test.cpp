@@ -25,23 +25,29 @@ struct Seen {
     int count, type, logical;
     int16_t number;
     size_t length;
-    bool has_string, nul_behind;
+    const char *string;
+    bool nul_behind;
+    bool has_string() const { return string != nullptr; }
+    bool operator==(const Seen &) const = default;
 };
-Seen seen;
+// As the library's routines read it, from the records that the runtime hands over, and through
+// the runtime's operations, which a routine of the caller's own reaches.
+Seen seen, seen_by_operations;
 
 void probe() {
-    seen = {morv_param_count(),
-            morv_param_type(1),
-            morv_param_logical(1),
-            morv_param_int(1),
-            morv_param_length(1),
-            morv_param_string(1) != nullptr,
+    seen = {morv_param_count(),  morv_param_type(1),   morv_param_logical(1),
+            morv_param_int(1),   morv_param_length(1), morv_param_string(1),
             false};
-    if (char *s = morv_param_string(1)) seen.nul_behind = s[morv_param_length(1)] == '\0';
+    if (seen.string != nullptr) seen.nul_behind = seen.string[seen.length] == '\0';
+    const morv_host *ops = morv_current_host();
+    seen_by_operations = {ops->param_count(),  ops->param_type(1),   ops->param_logical(1),
+                          ops->param_int(1),   ops->param_length(1), ops->param_string(1),
+                          seen.nul_behind};
 }
 
 Seen probe_with(std::initializer_list<Argument> args) {
     morv::call(probe, args);
+    EXPECT_EQ(seen, seen_by_operations) << "the records give what the operations give";
     return seen;
 }
 
@@ -111,18 +117,18 @@ TEST(ParamType, ReportsEveryTypeAndByReference) {
 TEST(ParamAccessors, AreDefinedOnlyForTheirOwnTypes) {
     Seen s = probe_with({Value::logical(true)});
     EXPECT_EQ(s.logical, 1);
-    EXPECT_FALSE(s.has_string);
+    EXPECT_FALSE(s.has_string());
     EXPECT_EQ(s.length, 0u);
     EXPECT_EQ(s.number, 0) << "param_int of a logical";
 
     s = probe_with({Value::character("12")});
     EXPECT_EQ(s.number, 0) << "param_int of a character";
     EXPECT_EQ(s.logical, 0);
-    EXPECT_TRUE(s.has_string);
+    EXPECT_TRUE(s.has_string());
 
     s = probe_with({Value::numeric(1)});
     EXPECT_EQ(s.logical, 0) << "param_logical of a numeric";
-    EXPECT_FALSE(s.has_string);
+    EXPECT_FALSE(s.has_string());
 }
 
 TEST(Strings, HaveTheirLengthWithNulsInsideAndANulBehind) {
