@@ -125,10 +125,11 @@ EMULATED_FORMS ?= avx512
 FORMS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(NO_DEBUG_INFO) -DMORV_TEST_FLAGS=-O1 -DMORV_WERROR=ON \
   -DMORV_TESTS=ON -DMORV_TESTS_ONCE=ON -DMORV_BENCH=OFF -DMORV_PROGRAM=OFF -DMORV_VIEW=OFF \
   -DMORV_EXAMPLES=OFF -DMORV_CONSUMER_TESTS=OFF -DMORV_EMULATED_FORMS=$(EMULATED_FORMS)
-# Whether this processor runs the AVX-512 form (F, BW and VBMI), as Linux tells it; elsewhere it
-# is taken to.
+# Whether this processor runs the AVX-512 form (F, BW, VBMI and VBMI2), as Linux tells it;
+# elsewhere it is taken to.
 lacks_avx512 = $(shell f=/proc/cpuinfo; [ "$$(uname -m)" = x86_64 ] && [ -r $$f ] && \
-  ! { grep -qw avx512f $$f && grep -qw avx512bw $$f && grep -qw avx512vbmi $$f; } && echo yes)
+  ! { grep -qw avx512f $$f && grep -qw avx512bw $$f && grep -qw avx512vbmi $$f && \
+      grep -qw avx512_vbmi2 $$f; } && echo yes)
 
 .PHONY: setup-forms test-forms
 setup-forms: setup

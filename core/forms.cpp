@@ -30,17 +30,19 @@ struct Cpuid {
 namespace bit {
 constexpr uint32_t ssse3 = 1u << 9, osxsave = 1u << 27, avx = 1u << 28;      // leaf 1, ECX
 constexpr uint32_t avx2 = 1u << 5, avx512f = 1u << 16, avx512bw = 1u << 30;  // leaf 7, EBX
-constexpr uint32_t avx512vbmi = 1u << 1;                                     // leaf 7, ECX
+constexpr uint32_t avx512vbmi = 1u << 1, avx512vbmi2 = 1u << 6;              // leaf 7, ECX
 constexpr uint64_t ymm_state = 0x6;   // XCR0: the XMM and YMM registers
 constexpr uint64_t zmm_state = 0xE6;  // XCR0: those, the opmask and the ZMM registers
 // Leaf 1's ECX of a processor with AVX that the system lets run (XGETBV there), leaf 7's EBX of
-// one with AVX-512's foundation and byte instructions.
+// one with AVX-512's foundation and byte instructions, its ECX of one with VBMI and VBMI2.
 constexpr uint32_t with_avx = ssse3 | osxsave | avx;
 constexpr uint32_t with_avx512 = avx2 | avx512f | avx512bw;
+constexpr uint32_t with_vbmi = avx512vbmi | avx512vbmi2;
 }  // namespace bit
 
 // Each form of the list, in its order, with what it needs: every bit of its row set. AVX-512
-// counts only with its byte instructions (BW, VBMI), which the kernels use.
+// counts only with its byte instructions (BW, VBMI, VBMI2), which the kernels use: every
+// processor with VBMI has VBMI2 but one early model, which runs the AVX2 form.
 struct Needs {
     Form form;
     Cpuid bits;
@@ -49,7 +51,7 @@ constexpr Needs form_needs[] = {
     {Form::baseline, {0, 0, 0, 0}},
     {Form::ssse3, {bit::ssse3, 0, 0, 0}},
     {Form::avx2, {bit::with_avx, bit::avx2, 0, bit::ymm_state}},
-    {Form::avx512, {bit::with_avx, bit::with_avx512, bit::avx512vbmi, bit::zmm_state}},
+    {Form::avx512, {bit::with_avx, bit::with_avx512, bit::with_vbmi, bit::zmm_state}},
 };
 constexpr bool in_list_order() {
     if (std::size(form_needs) != std::size(every_form)) return false;
@@ -72,14 +74,16 @@ constexpr Form widest_meeting(const Cpuid &cpu) {
     return widest;
 }
 // SSSE3 alone; AVX2 where the system saves no YMM registers, and where it does; AVX-512 without
-// VBMI; with it, where the system saves no ZMM registers, and where it does.
+// VBMI, with VBMI alone; with VBMI and VBMI2, where the system saves no ZMM registers, and where
+// it does.
 static_assert(widest_meeting({bit::ssse3, 0, 0, 0x3}) == Form::ssse3);
 static_assert(widest_meeting({bit::with_avx, bit::avx2, 0, 0x3}) == Form::ssse3);
 static_assert(widest_meeting({bit::with_avx, bit::avx2, 0, 0x7}) == Form::avx2);
 static_assert(widest_meeting({bit::with_avx, bit::with_avx512, 0, 0xE7}) == Form::avx2);
-static_assert(widest_meeting({bit::with_avx, bit::with_avx512, bit::avx512vbmi, 0x7}) ==
-              Form::avx2);
 static_assert(widest_meeting({bit::with_avx, bit::with_avx512, bit::avx512vbmi, 0xE7}) ==
+              Form::avx2);
+static_assert(widest_meeting({bit::with_avx, bit::with_avx512, bit::with_vbmi, 0x7}) == Form::avx2);
+static_assert(widest_meeting({bit::with_avx, bit::with_avx512, bit::with_vbmi, 0xE7}) ==
               Form::avx512);
 
 // The widest form that the processor and the operating system run, as each compiler asks.
@@ -87,7 +91,7 @@ Form widest_supported() {
 #if MORV_X86 && (defined(__GNUC__) || defined(__clang__))
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
+        __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2"))
         return Form::avx512;
 #if defined(MORV_EMULATED_avx512)
     // A test build's AVX-512 form is made of AVX2's instructions (cmake/morv_emulated_forms.cmake).

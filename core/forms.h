@@ -34,7 +34,7 @@
 #define MORV_FORM_NUMBER_avx512 3
 #define MORV_FORM_TARGET_ssse3 "ssse3"
 #define MORV_FORM_TARGET_avx2 "avx2"
-#define MORV_FORM_TARGET_avx512 "avx2,avx512f,avx512bw,avx512vbmi"
+#define MORV_FORM_TARGET_avx512 "avx2,avx512f,avx512bw,avx512vbmi,avx512vbmi2"
 // GCC's own loops stay at 256-bit vectors in the AVX-512 form: only the written 512-bit kernels
 // gain from the wider ones.
 #define MORV_FORM_GCC_TARGET_ssse3 MORV_FORM_TARGET_ssse3
@@ -77,7 +77,8 @@
 
 // What this unit's code may use: SSE2 (every x86-64 processor; 32-bit x86 when the flags ask for
 // it, and every wide form), SSSE3's byte shuffle (the SSSE3 form and those after it), AVX2 (the
-// AVX2 and AVX-512 forms) and AVX-512 with its byte instructions, BW and VBMI (the AVX-512 form).
+// AVX2 and AVX-512 forms) and AVX-512 with its byte instructions, BW, VBMI and VBMI2 (the AVX-512
+// form).
 #define MORV_SSSE3 (MORV_WIDE_FORMS && MORV_FORM_NUMBER >= MORV_FORM_NUMBER_ssse3)
 #define MORV_AVX2 (MORV_WIDE_FORMS && MORV_FORM_NUMBER >= MORV_FORM_NUMBER_avx2)
 #define MORV_AVX512 (MORV_WIDE_FORMS && MORV_FORM_NUMBER >= MORV_FORM_NUMBER_avx512)

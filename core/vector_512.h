@@ -1,4 +1,4 @@
-// vector_512.h: the vector layer's operations on 512-bit vectors (AVX-512 with BW and VBMI), for
+// vector_512.h: the vector layer's operations on 512-bit vectors (AVX-512 with BW, VBMI, VBMI2), for
 // the AVX-512 form. Part of core/vectors.h, which includes it inside the form's target region and
 // namespace; no include guard of its own. The operations named as those of the other widths do
 // what theirs do, but that a test of each byte gives a mask, __mmask64 (byte i's as bit i), where
@@ -55,6 +55,11 @@ MORV_ALWAYS_INLINE __m512i bytes_where(__mmask64 mask, __m512i v) {
     return _mm512_maskz_mov_epi8(mask, v);
 }
 MORV_ALWAYS_INLINE bool any_zero(__m512i v) { return _mm512_test_epi8_mask(v, v) != ~__mmask64{0}; }
+// The bytes of v whose bit is set, in order, packed to the front; 0 behind them (VBMI2's compress,
+// into a register: into memory it is slow on some processors).
+MORV_ALWAYS_INLINE __m512i compress_bytes(__mmask64 mask, __m512i v) {
+    return _mm512_maskz_compress_epi8(mask, v);
+}
 
 MORV_ALWAYS_INLINE __m512i shift_cells_right(__m512i v, int count) {
     return _mm512_srl_epi16(v, _mm_cvtsi32_si128(count));

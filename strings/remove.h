@@ -22,7 +22,7 @@ struct Removals {
 // The forms the removal has, each a unit of its own (remove_FORM.cpp); the others run the widest
 // narrower one. There is no SSSE3 form (even the AVX2 form gains less than 1.7 times over the
 // baseline on a text dense in marks, less than 1.2 on one sparse) and no AVX-512 one.
-inline constexpr FormSet removal_forms = forms_of({Form::baseline, Form::avx2});
+inline constexpr FormSet removal_forms = forms_of({Form::baseline, Form::avx2, Form::avx512});
 
 // The table of a form, null where the build or the removal has no such form (the baseline it
 // always has).

@@ -241,6 +241,65 @@ struct Progress {
 MORV_ALWAYS_INLINE uint64_t below(int64_t count) { return ~uint64_t{0} >> (64 - count); }
 MORV_ALWAYS_INLINE uint64_t from(int at) { return ~uint64_t{0} << at; }
 
+// The number of bits set.
+MORV_ALWAYS_INLINE int ones(uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    return static_cast<int>(__popcnt(static_cast<uint32_t>(mask)) +
+                            __popcnt(static_cast<uint32_t>(mask >> 32)));
+#else
+    return __builtin_popcountll(mask);
+#endif
+}
+
+#if MORV_AVX512
+// The 64 bytes at `block` in one vector, read before anything in them is written.
+struct Block {
+    __m512i bytes;
+    MORV_ALWAYS_INLINE Block(const char *text, int64_t block) : bytes(load_512(text + block)) {}
+};
+using Pattern = __m512i;
+MORV_ALWAYS_INLINE Pattern pattern_of(char byte) { return bytes_512(static_cast<uint8_t>(byte)); }
+
+// Which of the block's bytes are the pattern's; which are `first`'s with the byte after them (in
+// `next`, the block one byte on) `second`'s.
+MORV_ALWAYS_INLINE uint64_t hits_of(const Block &bytes, Pattern pattern) {
+    return equal_bytes(bytes.bytes, pattern);
+}
+MORV_ALWAYS_INLINE uint64_t pairs_of(const Block &bytes, const Block &next, Pattern first,
+                                     Pattern second) {
+    return equal_bytes(bytes.bytes, first) & equal_bytes(next.bytes, second);
+}
+
+// Whether any of the block's bytes, or of those of `next` too, is NUL: the text ends before it.
+MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) { return any_zero(bytes.bytes); }
+MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes, const Block &next) {
+    return any_zero(min_bytes(bytes.bytes, next.bytes));
+}
+
+// A whole block kept.
+MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, const Block &bytes) {
+    if (out != block) store_vector(text + out, bytes.bytes);
+    return out + 64;
+}
+
+// Writes the bytes of a block whose bits are set in `kept` (some, not all) from `out` on and
+// gives the new write position: packed to the front of a register (a compress straight to memory
+// is slow on some processors) and stored whole, its bytes past those kept garbage on bytes
+// already read (the write position is never ahead of the read one) that later stores or the
+// spaces at the end overwrite. With `careful` (an open span's bytes must stay untouched) the store
+// is whole only with 64 bytes or more removed before the block, else it writes the bytes kept.
+template <bool careful>
+MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t, int64_t out, int64_t block,
+                                      const Block &bytes, uint64_t kept) {
+    const __m512i packed = compress_bytes(kept, bytes.bytes);
+    const int count = ones(kept);
+    if (!careful || block - out >= 64)
+        store_vector(text + out, packed);
+    else
+        store_where(text + out, below(count), packed);
+    return out + count;
+}
+#else
 // For each pattern of kept bytes among 8, the shuffle that packs them to the front.
 struct Packs {
     uint64_t shuffle[256];
@@ -267,15 +326,18 @@ struct Block {
 MORV_ALWAYS_INLINE uint64_t mask_of(__m256i low, __m256i high) {
     return top_bits(low) | uint64_t{top_bits(high)} << 32;
 }
+using Pattern = __m256i;
+MORV_ALWAYS_INLINE Pattern pattern_of(char byte) { return bytes_256(static_cast<uint8_t>(byte)); }
 
-// The number of bits set.
-MORV_ALWAYS_INLINE int ones(uint64_t mask) {
-#if defined(_MSC_VER) && !defined(__clang__)
-    return static_cast<int>(__popcnt(static_cast<uint32_t>(mask)) +
-                            __popcnt(static_cast<uint32_t>(mask >> 32)));
-#else
-    return __builtin_popcountll(mask);
-#endif
+// Which of the block's bytes are the pattern's; which are `first`'s with the byte after them (in
+// `next`, the block one byte on) `second`'s.
+MORV_ALWAYS_INLINE uint64_t hits_of(const Block &bytes, Pattern pattern) {
+    return mask_of(equal_bytes(bytes.low, pattern), equal_bytes(bytes.high, pattern));
+}
+MORV_ALWAYS_INLINE uint64_t pairs_of(const Block &bytes, const Block &next, Pattern first,
+                                     Pattern second) {
+    return mask_of(and_of(equal_bytes(bytes.low, first), equal_bytes(next.low, second)),
+                   and_of(equal_bytes(bytes.high, first), equal_bytes(next.high, second)));
 }
 
 // Writes the bytes of a block whose bits are set in `kept` from `out` on, and gives the new
@@ -317,9 +379,13 @@ MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, cons
     return out + 64;
 }
 
-// Whether any of the block's bytes is NUL: the text ends before it.
+// Whether any of the block's bytes, or the byte after it (the last of `next`) too, is NUL: the
+// text ends before it.
 MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) {
     return any_zero(min_bytes(bytes.low, bytes.high));
+}
+MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes, const Block &next) {
+    return any_zero(min_bytes(min_bytes(bytes.low, bytes.high), next.high));
 }
 
 // Writes the bytes of a block whose bits are set in `kept` (some, not all) from `out` on and
@@ -328,10 +394,16 @@ MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) {
 // still hold the bytes first there: every store so far ends at or before the block's start), and
 // blended with the bytes before it: two stores, whose last bytes past those kept are garbage on
 // bytes already read. With `careful` (an open span's bytes must stay untouched) this needs 64
-// bytes or more removed before the block. Otherwise the bytes are packed (pack).
+// bytes or more removed before the block. Otherwise the bytes are packed (pack); with `careful`
+// and fewer than 8 bytes removed before the block, too few for a store past the bytes kept, they
+// are moved one at a time.
 template <bool careful>
 MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int64_t block,
                                       const Block &bytes, uint64_t kept) {
+    if (careful && block - out < 8) {
+        for (; kept != 0; kept &= kept - 1) text[out++] = text[block + lowest_bit(kept)];
+        return out;
+    }
     const uint64_t removed = ~kept;
     if ((removed & (removed + (removed & (0 - removed)))) == 0 && block + 128 <= size &&
         (!careful || block - out >= 64)) {
@@ -348,6 +420,7 @@ MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int
     }
     return pack<careful>(text, out, bytes, kept);
 }
+#endif
 
 // The bytes that one occurrence (the bit set in `hit`, if any) takes in its block, `takes` shifted
 // to it, and in `over` those it takes in the next block.
@@ -370,7 +443,7 @@ MORV_ALWAYS_INLINE uint64_t taken_by(uint64_t hit, uint64_t takes, uint64_t &ove
 // alone in a block, outside those bytes, takes its own with no branch on where it stands.
 template <bool narrow>
 Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
-    const __m256i pattern = bytes_256(static_cast<uint8_t>(byte));
+    const Pattern pattern = pattern_of(byte);
     const uint64_t takes = narrow ? below(width) : 0;
     int64_t block = 0, out = 0, keep = 0;
     uint64_t taken = 0;  // narrow: the bytes of the block that occurrences before it take
@@ -379,7 +452,7 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
         // instruction costs more in the caches than it gains past them.
         const Block bytes(text, block);
         if (holds_nul(bytes)) break;
-        uint64_t hits = mask_of(equal_bytes(bytes.low, pattern), equal_bytes(bytes.high, pattern));
+        uint64_t hits = hits_of(bytes, pattern);
         // The bytes that an earlier occurrence takes, then each occurrence's own, which take any
         // occurrence among them.
         uint64_t removed = narrow ? taken : keep > block ? below(smaller(keep - block, 64)) : 0;
@@ -415,16 +488,12 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
 // ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text,
 // before its NUL among the first `size` bytes.
 Progress remove_spans_blocks(char *text, int64_t size, char byte1, char byte2) {
-    const __m256i pattern1 = bytes_256(static_cast<uint8_t>(byte1)),
-                  pattern2 = bytes_256(static_cast<uint8_t>(byte2));
+    const Pattern pattern1 = pattern_of(byte1), pattern2 = pattern_of(byte2);
     int64_t block = 0, out = 0, keep = 0, opening = -1;
     for (; block + 65 <= size; block += 64) {
         const Block bytes(text, block), next(text, block + 1);
-        // The block and the byte after it, the last of `next`.
-        if (any_zero(min_bytes(min_bytes(bytes.low, bytes.high), next.high))) break;
-        uint64_t hits =
-            mask_of(and_of(equal_bytes(bytes.low, pattern1), equal_bytes(next.low, pattern2)),
-                    and_of(equal_bytes(bytes.high, pattern1), equal_bytes(next.high, pattern2)));
+        if (holds_nul(bytes, next)) break;
+        uint64_t hits = pairs_of(bytes, next, pattern1, pattern2);
         // An open span's bytes count as removed until the end decides otherwise.
         uint64_t removed = opening >= 0   ? ~uint64_t{0}
                            : keep > block ? below(smaller(keep - block, 64))
@@ -445,13 +514,7 @@ Progress remove_spans_blocks(char *text, int64_t size, char byte1, char byte2) {
         if (removed == 0) {
             out = keep_all(text, out, block, bytes);
         } else if (removed != ~uint64_t{0}) {
-            if (block - out >= 8) {
-                out = write_kept<true>(text, size, out, block, bytes, ~removed);
-            } else {
-                // Too few bytes removed yet for a store past the bytes kept: one at a time.
-                for (uint64_t kept = ~removed; kept != 0; kept &= kept - 1)
-                    text[out++] = text[block + lowest_bit(kept)];
-            }
+            out = write_kept<true>(text, size, out, block, bytes, ~removed);
         }
     }
     return Progress{block, out, opening >= 0 ? opening : larger(keep, block), opening};

@@ -8,7 +8,8 @@
 // AVX-512's names alone are routed to SIMDe's: SIMDe's global switch would reroute the AVX2
 // intrinsics too. SIMDe is included before the unit opens its target region, where GCC would
 // define __AVX512F__ and SIMDe would pick the native code. What SIMDe 0.7.4 lacks of what the
-// kernels use, the masked byte store and load, is written below byte by byte.
+// kernels use, the masked byte store and load and the byte compress (VBMI2), is written below
+// byte by byte.
 #ifndef MORV_TESTING_SIMDE_AVX512_H
 #define MORV_TESTING_SIMDE_AVX512_H
 
@@ -56,9 +57,22 @@ static inline simde__m512i maskz_loadu_epi8(uint64_t mask, const void *from) {
     return v;
 }
 
+// The bytes whose bit is set, in order, packed to the front; 0 behind them.
+static inline simde__m512i maskz_compress_epi8(uint64_t mask, simde__m512i v) {
+    unsigned char bytes[64], packed[64] = {};
+    std::memcpy(bytes, &v, sizeof bytes);
+    int count = 0;
+    for (int i = 0; i < 64; ++i)
+        if (mask >> i & 1) packed[count++] = bytes[i];
+    simde__m512i out;
+    std::memcpy(&out, packed, sizeof out);
+    return out;
+}
+
 }  // namespace morv::simde_avx512
 
 #define _mm512_mask_storeu_epi8 morv::simde_avx512::mask_storeu_epi8
 #define _mm512_maskz_loadu_epi8 morv::simde_avx512::maskz_loadu_epi8
+#define _mm512_maskz_compress_epi8 morv::simde_avx512::maskz_compress_epi8
 
 #endif

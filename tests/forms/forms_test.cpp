@@ -29,8 +29,8 @@ TEST(Forms, TheEarlierNamesAreAliases) {
     EXPECT_EQ(morv_form(), morv_running_form());
 }
 
-// A form is held when its screen kernels are; the removal has the baseline and AVX2 forms, and
-// runs its AVX2 one in the AVX-512 form, its baseline in the SSSE3 one.
+// A form is held when its screen kernels are; the removal has the baseline, AVX2 and AVX-512
+// forms, and runs its baseline in the SSSE3 one.
 TEST(Forms, EachSubsystemHoldsItsForms) {
     const std::string held = std::string(" ") + morv_built_forms() + " ";
     for (Form form : morv::every_form) {
@@ -39,15 +39,13 @@ TEST(Forms, EachSubsystemHoldsItsForms) {
             held.find(std::string(" ") + morv::form_name(form) + " ") != std::string::npos;
         EXPECT_EQ(morv::screen::form_kernels(form) != nullptr, listed);
         EXPECT_EQ(morv::strings::form_removals(form) != nullptr,
-                  listed && (form == Form::baseline || form == Form::avx2));
+                  listed && form != Form::ssse3);
     }
     const Form before = morv::current_form();
     for (Form form : morv::supported_forms()) {
         SCOPED_TRACE(morv::form_name(form));
         morv::use_form(form);
-        const Form removal = form == Form::avx512  ? Form::avx2
-                             : form == Form::ssse3 ? Form::baseline
-                                                   : form;
+        const Form removal = form == Form::ssse3 ? Form::baseline : form;
         EXPECT_EQ(&morv::strings::removals(), morv::strings::form_removals(removal));
         EXPECT_EQ(&morv::screen::kernels(), morv::screen::form_kernels(form));
     }
