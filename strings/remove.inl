@@ -251,55 +251,6 @@ MORV_ALWAYS_INLINE int ones(uint64_t mask) {
 #endif
 }
 
-#if MORV_AVX512
-// The 64 bytes at `block` in one vector, read before anything in them is written.
-struct Block {
-    __m512i bytes;
-    MORV_ALWAYS_INLINE Block(const char *text, int64_t block) : bytes(load_512(text + block)) {}
-};
-using Pattern = __m512i;
-MORV_ALWAYS_INLINE Pattern pattern_of(char byte) { return bytes_512(static_cast<uint8_t>(byte)); }
-
-// Which of the block's bytes are the pattern's; which are `first`'s with the byte after them (in
-// `next`, the block one byte on) `second`'s.
-MORV_ALWAYS_INLINE uint64_t hits_of(const Block &bytes, Pattern pattern) {
-    return equal_bytes(bytes.bytes, pattern);
-}
-MORV_ALWAYS_INLINE uint64_t pairs_of(const Block &bytes, const Block &next, Pattern first,
-                                     Pattern second) {
-    return equal_bytes(bytes.bytes, first) & equal_bytes(next.bytes, second);
-}
-
-// Whether any of the block's bytes, or of those of `next` too, is NUL: the text ends before it.
-MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) { return any_zero(bytes.bytes); }
-MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes, const Block &next) {
-    return any_zero(min_bytes(bytes.bytes, next.bytes));
-}
-
-// A whole block kept.
-MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, const Block &bytes) {
-    if (out != block) store_vector(text + out, bytes.bytes);
-    return out + 64;
-}
-
-// Writes the bytes of a block whose bits are set in `kept` (some, not all) from `out` on and
-// gives the new write position: packed to the front of a register (a compress straight to memory
-// is slow on some processors) and stored whole, its bytes past those kept garbage on bytes
-// already read (the write position is never ahead of the read one) that later stores or the
-// spaces at the end overwrite. With `careful` (an open span's bytes must stay untouched) the store
-// is whole only with 64 bytes or more removed before the block, else it writes the bytes kept.
-template <bool careful>
-MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t, int64_t out, int64_t block,
-                                      const Block &bytes, uint64_t kept) {
-    const __m512i packed = compress_bytes(kept, bytes.bytes);
-    const int count = ones(kept);
-    if (!careful || block - out >= 64)
-        store_vector(text + out, packed);
-    else
-        store_where(text + out, below(count), packed);
-    return out + count;
-}
-#else
 // For each pattern of kept bytes among 8, the shuffle that packs them to the front.
 struct Packs {
     uint64_t shuffle[256];
@@ -317,25 +268,28 @@ constexpr Packs make_packs() {
 }
 constexpr Packs packs = make_packs();
 
-// The 64 bytes at `block`, read before anything in them is written, and which of them match.
-struct Block {
+// The 64 bytes at `block` as two 256-bit vectors, read before anything in them is written; a byte
+// to match, in every byte of a vector.
+struct Block256 {
     __m256i low, high;
-    MORV_ALWAYS_INLINE Block(const char *text, int64_t block)
+    MORV_ALWAYS_INLINE Block256(const char *text, int64_t block)
         : low(load_256(text + block)), high(load_256(text + block + 32)) {}
+    using Pattern = __m256i;
+    MORV_ALWAYS_INLINE static Pattern pattern(char byte) {
+        return bytes_256(static_cast<uint8_t>(byte));
+    }
 };
 MORV_ALWAYS_INLINE uint64_t mask_of(__m256i low, __m256i high) {
     return top_bits(low) | uint64_t{top_bits(high)} << 32;
 }
-using Pattern = __m256i;
-MORV_ALWAYS_INLINE Pattern pattern_of(char byte) { return bytes_256(static_cast<uint8_t>(byte)); }
 
 // Which of the block's bytes are the pattern's; which are `first`'s with the byte after them (in
 // `next`, the block one byte on) `second`'s.
-MORV_ALWAYS_INLINE uint64_t hits_of(const Block &bytes, Pattern pattern) {
+MORV_ALWAYS_INLINE uint64_t hits_of(const Block256 &bytes, __m256i pattern) {
     return mask_of(equal_bytes(bytes.low, pattern), equal_bytes(bytes.high, pattern));
 }
-MORV_ALWAYS_INLINE uint64_t pairs_of(const Block &bytes, const Block &next, Pattern first,
-                                     Pattern second) {
+MORV_ALWAYS_INLINE uint64_t pairs_of(const Block256 &bytes, const Block256 &next, __m256i first,
+                                     __m256i second) {
     return mask_of(and_of(equal_bytes(bytes.low, first), equal_bytes(next.low, second)),
                    and_of(equal_bytes(bytes.high, first), equal_bytes(next.high, second)));
 }
@@ -347,7 +301,7 @@ MORV_ALWAYS_INLINE uint64_t pairs_of(const Block &bytes, const Block &next, Patt
 // wait on no other. With `careful`, 8 with none kept store nothing, and the stores stay off an
 // open span's bytes: the caller asks for it only with 8 bytes or more removed before the block.
 template <bool careful>
-MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uint64_t kept) {
+MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block256 &bytes, uint64_t kept) {
     const __m256i halves[2] = {bytes.low, bytes.high};
     for (int h = 0; h < 2; ++h) {
         const auto half = static_cast<uint32_t>(kept >> (32 * h));
@@ -371,7 +325,7 @@ MORV_ALWAYS_INLINE int64_t pack(char *text, int64_t out, const Block &bytes, uin
 }
 
 // A whole block kept.
-MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, const Block &bytes) {
+MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, const Block256 &bytes) {
     if (out != block) {
         store_vector(text + out, bytes.low);
         store_vector(text + out + 32, bytes.high);
@@ -381,10 +335,10 @@ MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block, cons
 
 // Whether any of the block's bytes, or the byte after it (the last of `next`) too, is NUL: the
 // text ends before it.
-MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes) {
+MORV_ALWAYS_INLINE bool holds_nul(const Block256 &bytes) {
     return any_zero(min_bytes(bytes.low, bytes.high));
 }
-MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes, const Block &next) {
+MORV_ALWAYS_INLINE bool holds_nul(const Block256 &bytes, const Block256 &next) {
     return any_zero(min_bytes(min_bytes(bytes.low, bytes.high), next.high));
 }
 
@@ -399,7 +353,7 @@ MORV_ALWAYS_INLINE bool holds_nul(const Block &bytes, const Block &next) {
 // are moved one at a time.
 template <bool careful>
 MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int64_t block,
-                                      const Block &bytes, uint64_t kept) {
+                                      const Block256 &bytes, uint64_t kept) {
     if (careful && block - out < 8) {
         for (; kept != 0; kept &= kept - 1) text[out++] = text[block + lowest_bit(kept)];
         return out;
@@ -420,7 +374,51 @@ MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t size, int64_t out, int
     }
     return pack<careful>(text, out, bytes, kept);
 }
+#if MORV_AVX512
+// The 64 bytes at `block` in one 512-bit vector, read before anything in them is written.
+struct Block512 {
+    __m512i bytes;
+    MORV_ALWAYS_INLINE Block512(const char *text, int64_t block) : bytes(load_512(text + block)) {}
+    using Pattern = __m512i;
+    MORV_ALWAYS_INLINE static Pattern pattern(char byte) {
+        return bytes_512(static_cast<uint8_t>(byte));
+    }
+};
+MORV_ALWAYS_INLINE uint64_t hits_of(const Block512 &bytes, __m512i pattern) {
+    return equal_bytes(bytes.bytes, pattern);
+}
+MORV_ALWAYS_INLINE bool holds_nul(const Block512 &bytes) { return any_zero(bytes.bytes); }
+MORV_ALWAYS_INLINE int64_t keep_all(char *text, int64_t out, int64_t block,
+                                    const Block512 &bytes) {
+    if (out != block) store_vector(text + out, bytes.bytes);
+    return out + 64;
+}
+
+// Writes the bytes of a block whose bits are set in `kept` (some, not all) from `out` on and
+// gives the new write position: packed to the front of a register (a compress straight to memory
+// is slow on some processors) and stored whole, its bytes past those kept garbage on bytes
+// already read (the write position is never ahead of the read one) that later stores or the
+// spaces at the end overwrite. Never `careful`: ZSTRRCHAR's edit leaves no open span ahead.
+template <bool careful>
+MORV_ALWAYS_INLINE int64_t write_kept(char *text, int64_t, int64_t out, int64_t,
+                                      const Block512 &bytes, uint64_t kept) {
+    static_assert(!careful, "ZSTRRSTR's edit keeps the 256-bit blocks");
+    store_vector(text + out, compress_bytes(kept, bytes.bytes));
+    return out + ones(kept);
+}
 #endif
+
+// The blocks of each edit. The AVX-512 form's ZSTRRCHAR packs a block's bytes by one compress
+// (VBMI2); its ZSTRRSTR keeps the 256-bit blocks, because the compress was not clearly worth it
+// there: at 64 KiB, as llvm-mca models Ice Lake and Sapphire Rapids (an estimate, not a
+// measurement), the compress made ZSTRRCHAR's blocks 1.6-1.8 times as fast as AVX2's, ZSTRRSTR's
+// only 1.3-1.4 times, most of their time the span markers' bookkeeping that both forms share.
+#if MORV_AVX512
+using CharacterBlock = Block512;
+#else
+using CharacterBlock = Block256;
+#endif
+using SpanBlock = Block256;
 
 // The bytes that one occurrence (the bit set in `hit`, if any) takes in its block, `takes` shifted
 // to it, and in `over` those it takes in the next block.
@@ -443,14 +441,14 @@ MORV_ALWAYS_INLINE uint64_t taken_by(uint64_t hit, uint64_t takes, uint64_t &ove
 // alone in a block, outside those bytes, takes its own with no branch on where it stands.
 template <bool narrow>
 Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t width) {
-    const Pattern pattern = pattern_of(byte);
+    const CharacterBlock::Pattern pattern = CharacterBlock::pattern(byte);
     const uint64_t takes = narrow ? below(width) : 0;
     int64_t block = 0, out = 0, keep = 0;
     uint64_t taken = 0;  // narrow: the bytes of the block that occurrences before it take
     for (; block + 64 <= size; block += 64) {
         // No prefetch: the processor's own keeps up with one stream read in order, and the
         // instruction costs more in the caches than it gains past them.
-        const Block bytes(text, block);
+        const CharacterBlock bytes(text, block);
         if (holds_nul(bytes)) break;
         uint64_t hits = hits_of(bytes, pattern);
         // The bytes that an earlier occurrence takes, then each occurrence's own, which take any
@@ -488,10 +486,11 @@ Progress remove_characters_blocks(char *text, int64_t size, char byte, int64_t w
 // ZSTRRSTR's edit 64 bytes at a time, while the byte after the block lies inside the text,
 // before its NUL among the first `size` bytes.
 Progress remove_spans_blocks(char *text, int64_t size, char byte1, char byte2) {
-    const Pattern pattern1 = pattern_of(byte1), pattern2 = pattern_of(byte2);
+    const SpanBlock::Pattern pattern1 = SpanBlock::pattern(byte1),
+                             pattern2 = SpanBlock::pattern(byte2);
     int64_t block = 0, out = 0, keep = 0, opening = -1;
     for (; block + 65 <= size; block += 64) {
-        const Block bytes(text, block), next(text, block + 1);
+        const SpanBlock bytes(text, block), next(text, block + 1);
         if (holds_nul(bytes, next)) break;
         uint64_t hits = pairs_of(bytes, next, pattern1, pattern2);
         // An open span's bytes count as removed until the end decides otherwise.
