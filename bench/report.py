@@ -59,6 +59,10 @@ REMOVAL_FORM_TARGETS = {"avx512": 2.5, "avx2": 4.0}
 # The kernels' last steps alone (tail/<ROUTINE>/<bytes>/<form>): each size beside the one that
 # leaves no last step after the blocks, whose time the others' extra is counted from.
 TAIL_WHOLE = 3968
+# The AVX-512 removal form's compress-based edit (ZSTRRCHAR's; its ZSTRRSTR is the AVX2 form's,
+# strings/remove.inl) at 64 KiB at least this many times as fast as the AVX2 form's, the edits
+# alone (kernel/ZSTR.../<bytes>/<form>).
+COMPRESS_SPEEDUP, COMPRESS_ROUTINES = 1.3, ("ZSTRRCHAR",)
 # SSWITCH's call without its kernel's work (call/SSWITCH, its twelve numbers over one cell),
 # within this factor of memcpy of 4 000 B.
 CALL_LIMIT, CALL_YARDSTICK = 0.5, 4000
@@ -445,6 +449,39 @@ def removal_targets(results, by_name):
     return out
 
 
+def compress_targets(results):
+    """The AVX-512 removal form against the AVX2 one at 64 KiB, the edits alone and through the
+    runtime: the compress-based edit at least COMPRESS_SPEEDUP× as fast, the other shown."""
+    def rows(kind, form):
+        return {r.subject: r for r in results if r.kind == kind and r.form == form
+                and r.bytes == REMOVAL_SMALL and r.subject.startswith("ZSTR")}
+    wide, narrow = rows("kernel", "avx512"), rows("kernel", "avx2")
+    head = (f"- The compress-based AVX-512 removal ({', '.join(COMPRESS_ROUTINES)}) at "
+            f"{REMOVAL_SMALL} B at least {COMPRESS_SPEEDUP}× the AVX2 form, its edit alone: ")
+    if not wide:
+        return [head + "not run here (this processor lacks AVX-512 with VBMI2)"]
+    out = []
+    through_wide, through_narrow = rows("form", "avx512"), rows("form", "avx2")
+    for routine in sorted(wide):
+        if routine not in narrow:
+            out.append(f"- {routine} under avx512 against avx2: no avx2 row in this run.")
+            continue
+        speedup = narrow[routine].ns / wide[routine].ns
+        spread = (f"fastest–slowest {narrow[routine].min_ns / wide[routine].max_ns:.2f}–"
+                  f"{narrow[routine].max_ns / wide[routine].min_ns:.2f}×")
+        if routine in through_wide and routine in through_narrow:
+            spread += (f"; through the runtime "
+                       f"{through_narrow[routine].ns / through_wide[routine].ns:.2f}×")
+        if routine in COMPRESS_ROUTINES:
+            out.append(f"- {routine}, the compress-based AVX-512 removal, at {REMOVAL_SMALL} B at "
+                       f"least {COMPRESS_SPEEDUP}× the AVX2 form, its edit alone: "
+                       f"{verdict(speedup >= COMPRESS_SPEEDUP)} ({speedup:.2f}×, {spread})")
+        else:
+            out.append(f"- {routine} under avx512 (the AVX2 form's edit) against avx2: "
+                       f"{speedup:.2f}× ({spread})")
+    return out
+
+
 def call_targets(results, by_name):
     """SSWITCH's call without its kernel's work, through each host, against memcpy of 4 000 B."""
     out = []
@@ -520,6 +557,7 @@ def targets(results, by_name):
     out += form_targets(results, by_name)
     out += tail_lines(results)
     out += removal_targets(results, by_name)
+    out += compress_targets(results)
     # From Harbour: each job through the library against the fastest way without it.
     jobs = harbour_jobs(results)
     if not jobs:

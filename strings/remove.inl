@@ -1,9 +1,10 @@
 // The removal routines' edits, compiled once for each form (remove.h, core/forms.h): included
-// by remove_baseline.cpp and remove_avx2.cpp, each of which defines MORV_FORM first. The baseline
-// finds the marks and the text's NUL 64 bytes at a time with SSE2 and moves the runs kept; the
-// AVX2 form edits the text 64 bytes at a time, writing what a block keeps with a blend or a byte
-// shuffle, and leaves the last bytes to a scan like the baseline's. The vectors are the vector
-// layer's (core/vectors.h). Inside the target region nothing calls a function of a template or
+// by remove_baseline.cpp, remove_avx2.cpp and remove_avx512.cpp, each of which defines MORV_FORM
+// first. The baseline finds the marks and the text's NUL 64 bytes at a time with SSE2 and moves
+// the runs kept; the AVX2 form edits the text 64 bytes at a time, writing what a block keeps with
+// a blend or a byte shuffle, and leaves the last bytes to a scan like the baseline's; the AVX-512
+// form's ZSTRRCHAR writes what a block keeps by one compress, its ZSTRRSTR is the AVX2 form's.
+// The vectors are the vector layer's (core/vectors.h). Inside the target region nothing calls a function of a template or
 // class defined outside it.
 
 #include <cstdint>
