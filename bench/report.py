@@ -157,7 +157,8 @@ def baseline_for(result, by_name):
     """The baseline a result is weighed against: memmove for removal, memcpy otherwise."""
     if result.kind == "baseline" or result.bytes is None:
         return None
-    removal = result.kind == "removal" or (result.kind == "form" and result.subject.startswith("ZSTR"))
+    removal = result.kind == "removal" or (result.kind in ("form", "kernel")
+                                           and result.subject.startswith("ZSTR"))
     operation = "memmove" if removal else "memcpy"
     name = f"baseline/{operation}/{result.bytes}" + (f"/{result.variant}" if result.variant else "")
     candidates = by_name.get(name, [])
