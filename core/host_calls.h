@@ -51,9 +51,10 @@ T without_record(int n, T none) {
     return f != nullptr ? f(n) : none;
 }
 
-// morv_param_int for a routine that reads many numbers: the records and the host's operation
-// looked up once, a NULL operation as the default's. The registration stays as it is until the
-// routine returns.
+// morv_param_int for a routine that reads many numbers: the host's operation, for a host that
+// gives no records, looked up once, a NULL one as the default's. The registration stays as it is
+// until the routine returns. The records are read from the thread-local each time: kept in
+// registers instead, they made the calls of a host without records spill them around each call.
 class IntReader {
 public:
     int16_t operator()(int n) const {
@@ -71,8 +72,8 @@ private:
 }  // namespace morv::host
 
 // An operation that the host's table leaves NULL is the default's (<morv/host.h>): no arguments,
-// the result dropped. The test costs a predicted branch, and is passed by every argument that
-// has a record; registration checks nothing, so that a host's call pays nothing more for it.
+// the result dropped. The test costs a predicted branch, which an argument with a record never
+// reaches; registration checks no operation, so that a host's call pays nothing more for it.
 inline int morv_param_count() {
     const morv::host::Registration &r = morv::host::current;
     if (r.args != nullptr) [[likely]] return static_cast<int>(r.count);
@@ -96,7 +97,7 @@ inline int16_t morv_param_int(int n) {
     return morv::host::without_record<&morv_host::param_int>(n, int16_t{0});
 }
 inline int morv_param_logical(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->logical != 0 ? 1 : 0;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->logical;
     return morv::host::without_record<&morv_host::param_logical>(n, 0);
 }
 inline void morv_return_nil() {
