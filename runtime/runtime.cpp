@@ -290,14 +290,14 @@ inline size_t fill(morv_arg *records, Copy *copies, std::span<const Argument> ar
     bool entry_known = entry != nullptr;
     size_t copied = 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (Value *variable = args[i].variable()) {
+        if (Value *variable = args[i].variable()) [[unlikely]] {
             records[i] = record_of(*variable, variable->storage(), MORV_BY_REFERENCE);
             if (variable->is_text() && inside(*variable)) [[unlikely]]
                 copies[copied++] = {i, variable};
             continue;
         }
         records[i] = args[i].record();  // its string read only unless it is copied
-        if (records[i].string == nullptr) continue;
+        if (records[i].string == nullptr) [[likely]] continue;
         if (!entry_known) {
             entry = entry_of(routine);
             entry_known = true;

@@ -104,7 +104,7 @@ public:
     // Argument is, its string the text_storage(), read only; unset by reference.
     morv_arg record() const {
         morv_arg r = record_;
-        r.string = const_cast<char *>(text_storage());
+        if ((r.type & MORV_CHARACTER) != 0) r.string = const_cast<char *>(text_storage());
         return r;
     }
 
