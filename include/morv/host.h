@@ -82,8 +82,9 @@ typedef struct morv_arg {
 /* A call as a host registers it with morv_set_call (<morv/routines.h>): its operations and, if
  * the host gives them, its arguments' records. Fill it with MORV_CALL, which sets the two sizes
  * by which a later version of this header, whose structures may only grow, tells this one's. The
- * records are read for the length of the call and must not change during it; without them
- * (args NULL) every argument is read through the operations. */
+ * records are read for the length of the call and must not change during it; a position beyond
+ * count reads as NIL without asking the operations. Without records (args NULL) every argument
+ * is read through the operations. */
 typedef struct morv_call {
     size_t size;           /* sizeof (morv_call) */
     const morv_host *host; /* the operations: the results, and the arguments where args is NULL */
