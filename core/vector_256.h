@@ -46,6 +46,10 @@ MORV_ALWAYS_INLINE __m256i sub_saturated(__m256i a, __m256i b) { return _mm256_s
 MORV_ALWAYS_INLINE __m256i select_bytes(__m256i mask, __m256i if_set, __m256i if_clear) {
     return _mm256_blendv_epi8(if_clear, if_set, mask);
 }
+// The same at 128 bits (SSE4.1's blend, which every processor with AVX2 has).
+MORV_ALWAYS_INLINE __m128i select_bytes(__m128i mask, __m128i if_set, __m128i if_clear) {
+    return _mm_blendv_epi8(if_clear, if_set, mask);
+}
 MORV_ALWAYS_INLINE uint32_t top_bits(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(v));
 }
@@ -55,6 +59,12 @@ MORV_ALWAYS_INLINE bool any_zero(__m256i v) {
 // The low and the high 128 bits.
 MORV_ALWAYS_INLINE __m128i low_half(__m256i v) { return _mm256_castsi256_si128(v); }
 MORV_ALWAYS_INLINE __m128i high_half(__m256i v) { return _mm256_extracti128_si256(v, 1); }
+
+// The 16 bytes at p, each sign-extended into a 16-bit number: the byte first, then 0xFF where it
+// is negative and 0 where it is not (x86 keeps the low byte first).
+MORV_ALWAYS_INLINE __m256i signed_cells_256(const char *p) {
+    return _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+}
 
 MORV_ALWAYS_INLINE __m256i first_to_second(__m256i v) { return _mm256_slli_epi16(v, 8); }
 MORV_ALWAYS_INLINE __m256i second_to_first(__m256i v) { return _mm256_srli_epi16(v, 8); }

@@ -65,6 +65,24 @@ MORV_ALWAYS_INLINE int64_t for_each_block_before_nul(const char *source, int64_t
     return for_each_block_before_nul_from(source, k, limit, step);
 }
 
+// As for_each_block_before_nul, then, where the blocks stopped short of `limit` for want of room
+// and not at a NUL, one block more that ends at `limit`, over bytes the blocks before stepped
+// too: for a step that writes outside its source and gives each byte it writes the same value
+// however often it runs. Gives the offset of the first block not stepped, or `limit` where the
+// last block was.
+template <typename Step>
+MORV_ALWAYS_INLINE int64_t for_each_block_before_nul_overlapped(const char *source, int64_t limit,
+                                                                Step step) {
+    const int64_t k = for_each_block_before_nul(source, limit, step);
+    if (k == limit || k + block_bytes <= limit || limit < block_bytes) return k;
+    const int64_t last = limit - block_bytes;
+    const Vector low = load_vector(source + last);
+    const Vector high = load_vector(source + last + vector_bytes);
+    if (holds_zero(low, high)) return k;
+    step(last, low, high);
+    return limit;
+}
+
 // The second bytes of the cells of a and b (the attributes on x86), packed into one vector: within
 // each 128-bit lane, those of a's lane, then those of b's. into_second_low and into_second_high
 // put them back where they came from, 0 in every first byte.

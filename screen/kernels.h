@@ -66,8 +66,9 @@ struct Substitutions {
 
 // The kernels of one form. A kernel named *_blocks works on the bytes before its source's
 // first NUL, in blocks of 32 bytes up to `limit`, and gives the bytes (or, for a text, the
-// characters) done: a multiple of 32, 0 where the form takes no blocks (QURSG's AVX-512 kernel:
-// any even count, its whole cells before the NUL).
+// characters) done, all before the NUL: a multiple of 32, or `limit` where a last block ends
+// there over bytes done before (CA, ZSCRSAY), 0 where the form takes no blocks. QURSG's gives
+// any even count: the bytes of its whole cells done.
 struct Kernels {
     // BT: the attribute into n whole cells.
     void (*set_attributes)(char *cells, int64_t n, uint8_t attribute);

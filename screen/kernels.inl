@@ -5,6 +5,7 @@
 // target region nothing calls a function of a template or class defined outside it: the tables
 // are plain arrays.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -715,7 +716,19 @@ int64_t put_coloured_blocks([[maybe_unused]] char *__restrict cells,
                             [[maybe_unused]] const char *__restrict text,
                             [[maybe_unused]] int64_t limit, [[maybe_unused]] uint8_t text_attribute,
                             [[maybe_unused]] uint8_t graphics_attribute) {
-#if MORV_SCREEN_BLOCKS
+#if MORV_AVX2
+    // 16 characters at a time sign-extended into cells, 0xFF in the attribute byte of a graphics
+    // one: masked to the two attributes' difference and xor-ed with the text attribute. No
+    // shuffle across the vector's lanes, as pairing the bytes of 256-bit vectors takes.
+    const auto flip = static_cast<uint8_t>(text_attribute ^ graphics_attribute);
+    const Vector keep = cells_of(make_cell(0xFF, flip));
+    const Vector text_cells = cells_of(make_cell(0, text_attribute));
+    return for_each_block_before_nul_overlapped(text, limit, [=](int64_t k, Vector, Vector) {
+        for (int64_t q = k; q < k + block_bytes; q += 16)
+            store_vector(cells + 2 * q,
+                         xor_of(and_of(signed_cells_256(text + q), keep), text_cells));
+    });
+#elif MORV_SCREEN_BLOCKS
     const Vector text_attributes = bytes_of(text_attribute);
     const Vector flip = bytes_of(static_cast<uint8_t>(text_attribute ^ graphics_attribute));
     const auto put = [=](char *target, Vector characters) {
@@ -723,10 +736,11 @@ int64_t put_coloured_blocks([[maybe_unused]] char *__restrict cells,
         store_vector(target, pairs_low(characters, attributes));
         store_vector(target + vector_bytes, pairs_high(characters, attributes));
     };
-    return for_each_block_before_nul(text, limit, [=](int64_t k, Vector low, Vector high) {
-        put(cells + 2 * k, low);
-        put(cells + 2 * (k + vector_bytes), high);
-    });
+    return for_each_block_before_nul_overlapped(text, limit,
+                                                [=](int64_t k, Vector low, Vector high) {
+                                                    put(cells + 2 * k, low);
+                                                    put(cells + 2 * (k + vector_bytes), high);
+                                                });
 #else
     return 0;
 #endif
@@ -740,21 +754,58 @@ void colour_graphics(char *cells, int64_t n, uint8_t attribute) {
     });
 }
 
-// A graphics character has its top bit set: a negative byte, whose compare mask moved up by 8
-// bits covers the attribute byte of its cell.
+#if MORV_SCREEN_BLOCKS
+// A graphics character has its top bit set: moved up by 8 bits it is the top bit of its cell's
+// attribute byte, which picks the attribute where a blend can (AVX2) and otherwise masks it in
+// as a negative byte's compare mask moved up so. Colouring cells coloured before changes nothing.
+template <typename V>
+MORV_ALWAYS_INLINE V coloured_cells(V v, V coloured) {
+#if MORV_AVX2
+    return select_bytes(first_to_second(v), coloured, v);
+#else
+    return xor_of(v, and_of(xor_of(v, coloured), first_to_second(negative_bytes(v))));
+#endif
+}
+
+// QURSG reads the bytes it writes, and an attribute of 0 writes NULs: every vector of a step
+// that overlaps the ones before is loaded before they are stored, so that it colours what they
+// coloured from the same bytes, and its NUL test sees the image as it was.
+//
+// An image of 16 bytes or more but shorter than a block: 16-byte vectors from its start, the
+// last ending at `end`. At a vector that holds a NUL, the bytes the ones before it stored.
+[[maybe_unused]] int64_t colour_graphics_short(char *cells, int64_t end, uint8_t attribute) {
+    const __m128i coloured = cells_128(with_attribute(0, attribute));
+    constexpr int64_t most = block_bytes / 16;
+    __m128i v[most];
+    int64_t count = 0;
+    for (; count < most && 16 * count < end; ++count)
+        v[count] = load_128(cells + std::min(16 * count, end - 16));
+    for (int64_t i = 0; i < count; ++i) {
+        if (any_zero(v[i])) return 16 * i;
+        store_vector(cells + std::min(16 * i, end - 16), coloured_cells(v[i], coloured));
+    }
+    return end;
+}
+#endif
+
+// Blocks up to the whole cells' end, and the last block ending there where they stop short of it.
 [[maybe_unused]] int64_t colour_graphics_vectors([[maybe_unused]] char *cells,
                                                  [[maybe_unused]] int64_t limit,
                                                  [[maybe_unused]] uint8_t attribute) {
 #if MORV_SCREEN_BLOCKS
+    const int64_t end = limit & ~int64_t{1};
+    if (end < block_bytes) return end >= 16 ? colour_graphics_short(cells, end, attribute) : 0;
     const Vector coloured = cells_of(with_attribute(0, attribute));
-    const auto colour = [=](Vector v) {
-        const Vector graphics = first_to_second(negative_bytes(v));
-        return xor_of(v, and_of(xor_of(v, coloured), graphics));
+    const auto colour = [=](int64_t k, Vector low, Vector high) {
+        store_vector(cells + k, coloured_cells(low, coloured));
+        store_vector(cells + k + vector_bytes, coloured_cells(high, coloured));
     };
-    return for_each_block_before_nul(cells, limit, [=](int64_t k, Vector low, Vector high) {
-        store_vector(cells + k, colour(low));
-        store_vector(cells + k + vector_bytes, colour(high));
-    });
+    const Vector last_low = load_vector(cells + end - block_bytes);
+    const Vector last_high = load_vector(cells + end - vector_bytes);
+    const int64_t k = for_each_block_before_nul(cells, end, colour);
+    if (k == end || k + block_bytes <= end || holds_zero(last_low, last_high)) return k;
+    colour(end - block_bytes, last_low, last_high);
+    return end;
 #else
     return 0;
 #endif
@@ -847,7 +898,21 @@ void say(char *__restrict cells, const char *__restrict text, int64_t n, uint8_t
 int64_t say_blocks([[maybe_unused]] char *__restrict cells,
                    [[maybe_unused]] const char *__restrict text, [[maybe_unused]] int64_t limit,
                    [[maybe_unused]] uint8_t text_attribute) {
-#if MORV_SCREEN_BLOCKS
+#if MORV_AVX2
+    // 16 characters at a time sign-extended into cells, 0xFF in the attribute byte of a graphics
+    // one, which picks the old attribute; the other cells take the text attribute. No shuffle
+    // across the vector's lanes, as pairing the bytes of 256-bit vectors takes.
+    const Vector attributes = cells_of(make_cell(0, text_attribute));
+    const Vector second = cells_of(attribute_bits);
+    return for_each_block_before_nul_overlapped(text, limit, [=](int64_t k, Vector, Vector) {
+        for (int64_t q = k; q < k + block_bytes; q += 16) {
+            char *const target = cells + 2 * q;
+            const Vector said = signed_cells_256(text + q);
+            store_vector(target, select_bytes(and_of(said, second), load_vector(target),
+                                              or_of(said, attributes)));
+        }
+    });
+#elif MORV_SCREEN_BLOCKS
     const Vector zero = zero_vector();
     const Vector text_attributes = bytes_of(text_attribute);
     const auto merge = [](char *target, Vector cells_said, Vector kept) {
@@ -860,10 +925,11 @@ int64_t say_blocks([[maybe_unused]] char *__restrict cells,
         merge(target + vector_bytes, pairs_high(characters, text_attributes),
               pairs_high(zero, graphics));
     };
-    return for_each_block_before_nul(text, limit, [=](int64_t k, Vector low, Vector high) {
-        put(cells + 2 * k, low);
-        put(cells + 2 * (k + vector_bytes), high);
-    });
+    return for_each_block_before_nul_overlapped(text, limit,
+                                                [=](int64_t k, Vector low, Vector high) {
+                                                    put(cells + 2 * k, low);
+                                                    put(cells + 2 * (k + vector_bytes), high);
+                                                });
 #else
     return 0;
 #endif

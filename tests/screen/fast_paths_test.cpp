@@ -633,8 +633,9 @@ std::string boundary_image(size_t length, uint32_t seed) {
     return image;
 }
 
-// BU over each length, and QURSG with no NUL or with one at each of the last 140 bytes (so in
-// every vector of the last block, and in the bytes before it), against the reference.
+// BU over each length, QURSG with no NUL or with one at each of the last 140 bytes (so in every
+// vector of the last block, and in the bytes before it), and CA and ZSCRSAY with texts of each
+// length so, against the reference.
 TEST(FastPaths, LastStepsMatchTheReferenceAtEveryBoundaryUnderEveryInstructionSet) {
     using namespace morv;
     const Form widest = current_form();
@@ -664,6 +665,35 @@ TEST(FastPaths, LastStepsMatchTheReferenceAtEveryBoundaryUnderEveryInstructionSe
                     cut[nul] = '\0';
                     same("QURSG", cut, attribute);
                 }
+            }
+            // The text's characters into an image with room for them all, from its first cell.
+            const std::string room = boundary_image(2 * length + 2, 7);
+            const auto said = [&](const std::string &text) {
+                const auto number = [](int64_t n) {
+                    return Value::numeric(static_cast<double>(n));
+                };
+                for (std::string_view routine : {"CA", "ZSCRSAY"}) {
+                    Value fast_text = Value::character(text), fast = Value::character(room);
+                    Value expected_text = fast_text, expected = fast;
+                    const auto call = [&](morv_routine_fn fn, Value &t, Value &cells) {
+                        if (routine == "CA")
+                            morv::call(
+                                fn, {morv::ref(t), morv::ref(cells), number(0x1E), number(0x4F)});
+                        else
+                            morv::call(fn, {number(0x1E), number(0), number(0), morv::ref(t),
+                                            morv::ref(cells)});
+                    };
+                    call(morv::find_routine(routine)->fn, fast_text, fast);
+                    call(screen_reference::find(routine), expected_text, expected);
+                    ASSERT_EQ(fast, expected) << routine;
+                }
+            };
+            said(image);
+            for (size_t nul = length > 140 ? length - 140 : 0; nul < length; ++nul) {
+                SCOPED_TRACE("text's NUL at " + std::to_string(nul));
+                std::string cut = image;
+                cut[nul] = '\0';
+                said(cut);
             }
             if (HasFailure()) break;
         }
