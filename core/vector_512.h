@@ -20,6 +20,19 @@ MORV_ALWAYS_INLINE __m512i load_where(const char *p, __mmask64 mask) {
 MORV_ALWAYS_INLINE __mmask64 first_bytes(int64_t count) {
     return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
 }
+// The index of the lowest set bit of a mask that is not 0. A builtin, not std::countr_zero: that
+// is a template, and where it is not inlined (32-bit x86, whose 64-bit count takes two steps) its
+// copy compiled for this form could be the one the linker keeps for another form's caller.
+MORV_ALWAYS_INLINE int lowest_set(__mmask64 mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long at;
+    if (_BitScanForward(&at, static_cast<unsigned long>(mask))) return static_cast<int>(at);
+    _BitScanForward(&at, static_cast<unsigned long>(mask >> 32));
+    return 32 + static_cast<int>(at);
+#else
+    return __builtin_ctzll(mask);
+#endif
+}
 MORV_ALWAYS_INLINE __m512i bytes_512(uint8_t b) { return _mm512_set1_epi8(static_cast<char>(b)); }
 // The 16-bit cell in each of the 32 cells.
 MORV_ALWAYS_INLINE __m512i cells_512(uint16_t cell) {

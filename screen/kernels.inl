@@ -773,16 +773,21 @@ MORV_ALWAYS_INLINE V coloured_cells(V v, V coloured) {
 //
 // An image of 16 bytes or more but shorter than a block: 16-byte vectors from its start, the
 // last ending at `end`. At a vector that holds a NUL, the bytes the ones before it stored.
+// The vector of index i, the last one ending at `end`. Not std::min: a template whose copy, where
+// it is not inlined, could be this form's for another form's caller.
+MORV_ALWAYS_INLINE int64_t vector_at(int64_t i, int64_t end) {
+    return 16 * i < end - 16 ? 16 * i : end - 16;
+}
 [[maybe_unused]] int64_t colour_graphics_short(char *cells, int64_t end, uint8_t attribute) {
     const __m128i coloured = cells_128(with_attribute(0, attribute));
     constexpr int64_t most = block_bytes / 16;
     __m128i v[most];
     int64_t count = 0;
     for (; count < most && 16 * count < end; ++count)
-        v[count] = load_128(cells + std::min(16 * count, end - 16));
+        v[count] = load_128(cells + vector_at(count, end));
     for (int64_t i = 0; i < count; ++i) {
         if (any_zero(v[i])) return 16 * i;
-        store_vector(cells + std::min(16 * i, end - 16), coloured_cells(v[i], coloured));
+        store_vector(cells + vector_at(i, end), coloured_cells(v[i], coloured));
     }
     return end;
 }
@@ -819,8 +824,8 @@ struct BeforeNul {
 };
 MORV_ALWAYS_INLINE BeforeNul before_nul(__m512i a, __m512i b) {
     const __mmask64 in_a = zero_bytes(a), in_b = zero_bytes(b);
-    if (in_a != 0) return {(in_a - 1) & ~in_a, 0, std::countr_zero(in_a)};
-    return {~__mmask64{0}, (in_b - 1) & ~in_b, 64 + std::countr_zero(in_b)};
+    if (in_a != 0) return {(in_a - 1) & ~in_a, 0, lowest_set(in_a)};
+    return {~__mmask64{0}, (in_b - 1) & ~in_b, 64 + lowest_set(in_b)};
 }
 
 // The AVX-512 form 128 bytes a NUL test: each 64-byte vector takes the attribute, merged into
