@@ -40,9 +40,7 @@ std::vector<morv::Argument> numbers(int count, double first) {
 void none(benchmark::State &state) { calls(state, sum_of_numbers<0>, {}); }
 void one(benchmark::State &state) { calls(state, sum_of_numbers<1>, numbers(1, 7.5)); }
 void twelve(benchmark::State &state) { calls(state, sum_of_numbers<12>, numbers(12, -40.5)); }
-void one_of_twelve(benchmark::State &state) {
-    calls(state, sum_of_numbers<1>, numbers(12, -40.5));
-}
+void one_of_twelve(benchmark::State &state) { calls(state, sum_of_numbers<1>, numbers(12, -40.5)); }
 void twelve_wide(benchmark::State &state) {
     calls(state, sum_of_numbers<12>, numbers(12, std::ldexp(1.0, 70)));
 }

@@ -58,15 +58,16 @@ T without_record(int n, T none) {
 class IntReader {
 public:
     int16_t operator()(int n) const {
-        if (const morv_arg *a = record(n)) [[likely]] return a->number;
+        if (const morv_arg *a = record(n)) [[likely]]
+            return a->number;
         return op_(n);
     }
 
 private:
     static int16_t none(int) { return 0; }
-    int16_t (*op_)(int) =
-        current.args == nullptr && current.host->param_int != nullptr ? current.host->param_int
-                                                                      : none;
+    int16_t (*op_)(int) = current.args == nullptr && current.host->param_int != nullptr
+                              ? current.host->param_int
+                              : none;
 };
 
 }  // namespace morv::host
@@ -76,28 +77,34 @@ private:
 // reaches; registration checks no operation, so that a host's call pays nothing more for it.
 inline int morv_param_count() {
     const morv::host::Registration &r = morv::host::current;
-    if (r.args != nullptr) [[likely]] return static_cast<int>(r.count);
+    if (r.args != nullptr) [[likely]]
+        return static_cast<int>(r.count);
     const auto op = r.host->param_count;
     return op != nullptr ? op() : 0;
 }
 inline int morv_param_type(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->type;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]]
+        return a->type;
     return morv::host::without_record<&morv_host::param_type>(n, int{MORV_NIL});
 }
 inline char *morv_param_string(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->string;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]]
+        return a->string;
     return morv::host::without_record<&morv_host::param_string>(n, static_cast<char *>(nullptr));
 }
 inline size_t morv_param_length(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->length;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]]
+        return a->length;
     return morv::host::without_record<&morv_host::param_length>(n, size_t{0});
 }
 inline int16_t morv_param_int(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->number;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]]
+        return a->number;
     return morv::host::without_record<&morv_host::param_int>(n, int16_t{0});
 }
 inline int morv_param_logical(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]] return a->logical;
+    if (const morv_arg *a = morv::host::record(n)) [[likely]]
+        return a->logical;
     return morv::host::without_record<&morv_host::param_logical>(n, 0);
 }
 inline void morv_return_nil() {

@@ -297,7 +297,8 @@ inline size_t fill(morv_arg *records, Copy *copies, std::span<const Argument> ar
             continue;
         }
         records[i] = args[i].record();  // its string read only unless it is copied
-        if (records[i].string == nullptr) [[likely]] continue;
+        if (records[i].string == nullptr) [[likely]]
+            continue;
         if (!entry_known) {
             entry = entry_of(routine);
             entry_known = true;

@@ -35,10 +35,10 @@
  * read too. A call of more arguments than LAST_WRITABLE is read through the operations alone,
  * which find the first LAST_WRITABLE in their records and the others in their items. */
 typedef struct call_frame {
-    int count;                       /* arguments passed */
-    int recorded;                    /* positions 1 to recorded have their record */
-    morv_arg record[LAST_WRITABLE];  /* argument n at n - 1 */
-    unsigned copied;                 /* positions whose string is a private copy, freed at the end */
+    int count;                      /* arguments passed */
+    int recorded;                   /* positions 1 to recorded have their record */
+    morv_arg record[LAST_WRITABLE]; /* argument n at n - 1 */
+    unsigned copied;                /* positions whose string is a private copy, freed at the end */
 } call_frame;
 
 /* The frame of the call under way in this thread: NULL where no routine runs, as when a

@@ -93,7 +93,8 @@ typedef struct morv_call {
     int count;             /* with args, the arguments passed (param_count), each with its record */
 } morv_call;
 
-#define MORV_CALL(host, args, count) {sizeof(morv_call), (host), (args), sizeof(morv_arg), (count)}
+#define MORV_CALL(host, args, count) \
+    { sizeof(morv_call), (host), (args), sizeof(morv_arg), (count) }
 
 #ifdef __cplusplus
 }

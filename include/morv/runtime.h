@@ -129,8 +129,9 @@ MORV_API const morv_routine *find_routine(std::string_view name);
 // reaches the routine as a private copy where the routine may write it (an argument that the
 // `writes` of its row in the routine table marks, or any string for a routine that the table does
 // not list), as it is elsewhere. The runtime is the calling thread's host for the length of the
-// call (morv_set_host), so that a routine of the caller's own reaches its arguments through
-// morv_current_host(). Throws std::invalid_argument when no routine has that name.
+// call (morv_set_call, its arguments handed over as records too), so that a routine of the
+// caller's own reaches its arguments through morv_current_host(). Throws std::invalid_argument
+// when no routine has that name.
 MORV_API Value call(std::string_view name, std::span<const Argument> args = {});
 MORV_API Value call(morv_routine_fn routine, std::span<const Argument> args = {});
 inline Value call(std::string_view name, std::initializer_list<Argument> args) {

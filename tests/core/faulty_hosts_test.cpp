@@ -110,8 +110,7 @@ Call run_with_records(const morv_host &table, morv_routine_fn routine, std::vect
         records.push_back({full.param_string(n), full.param_length(n), full.param_type(n),
                            full.param_int(n), static_cast<int16_t>(full.param_logical(n))});
     if (change != nullptr) change(records);
-    morv_call registered =
-        MORV_CALL(&table, records.data(), static_cast<int>(call.args.size()));
+    morv_call registered = MORV_CALL(&table, records.data(), static_cast<int>(call.args.size()));
     if (change_call != nullptr) change_call(registered);
     morv_call outer_call;
     morv_set_call(&registered, &outer_call);
@@ -351,7 +350,8 @@ TEST(FaultyHosts, ACallThatCannotBeReadIsReadAsItsDefaultsSay) {
         Value held;       // what ZCURPROC holds after the call, read through the runtime
         const char *why;
     } cases[] = {
-        {&full, nullptr, nullptr, true, Value::character("REPORT"), "records that keep the contract"},
+        {&full, nullptr, nullptr, true, Value::character("REPORT"),
+         "records that keep the contract"},
         {&full, nullptr, [](morv_call &c) { c.size = 0; }, false, Value::character("        "),
          "a size below the first layout's: no host"},
         {&full, nullptr, [](morv_call &c) { c.size = sizeof(morv_call) - 1; }, false,
@@ -362,10 +362,10 @@ TEST(FaultyHosts, ACallThatCannotBeReadIsReadAsItsDefaultsSay) {
          Value::character("        "), "records of another size: the operations alone, NULL here"},
         {&full, nullptr, [](morv_call &c) { c.arg_size = 0; }, true, Value::character("REPORT"),
          "records of another size: the operations alone"},
-        {&full, nullptr, [](morv_call &c) { c.args = nullptr; }, true,
-         Value::character("REPORT"), "no records: the operations alone"},
-        {&nothing, nullptr, [](morv_call &c) { c.count = -5; }, false,
-         Value::character("        "), "a negative count: no arguments"},
+        {&full, nullptr, [](morv_call &c) { c.args = nullptr; }, true, Value::character("REPORT"),
+         "no records: the operations alone"},
+        {&nothing, nullptr, [](morv_call &c) { c.count = -5; }, false, Value::character("        "),
+         "a negative count: no arguments"},
         {&nothing, [](std::vector<morv_arg> &r) { r[0].string = nullptr; }, nullptr, false,
          Value::character(""), "a character record without storage: the empty string"},
         {&nothing, [](std::vector<morv_arg> &r) { r[0].type = MORV_NUMERIC; }, nullptr, false,

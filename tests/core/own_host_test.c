@@ -158,8 +158,8 @@ static int call(const char *name, int count, const argument *given) {
     if (with_records) {
         morv_arg records[max_arguments];
         for (int n = 1; n <= count; ++n) {
-            const morv_arg record = {param_string(n), param_length(n), param_type(n),
-                                     param_int(n), (int16_t)param_logical(n)};
+            const morv_arg record = {param_string(n), param_length(n), param_type(n), param_int(n),
+                                     (int16_t)param_logical(n)};
             records[n - 1] = record;
         }
         const morv_call registered = MORV_CALL(&own_host, records, count);

@@ -63,14 +63,14 @@ int16_t call_with_numbers(morv_routine_fn fn, std::vector<int16_t> args) {
 }
 
 // A table whose operations read no argument: its host hands them over as records alone.
-const morv_host records_only = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    [](int16_t v) {
+const morv_host records_only = [] {
+    morv_host table{};
+    table.return_int = [](int16_t v) {
         numbers->result = v;
         numbers->has_result = true;
-    },
-    nullptr, nullptr,
-};
+    };
+    return table;
+}();
 
 // The same through records (morv_set_call), with `table`'s operations.
 int16_t call_with_number_records(morv_routine_fn fn, std::vector<int16_t> args,

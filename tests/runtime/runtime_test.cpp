@@ -35,13 +35,17 @@ struct Seen {
 Seen seen, seen_by_operations;
 
 void probe() {
-    seen = {morv_param_count(),  morv_param_type(1),   morv_param_logical(1),
-            morv_param_int(1),   morv_param_length(1), morv_param_string(1),
+    seen = {morv_param_count(),
+            morv_param_type(1),
+            morv_param_logical(1),
+            morv_param_int(1),
+            morv_param_length(1),
+            morv_param_string(1),
             false};
     if (seen.string != nullptr) seen.nul_behind = seen.string[seen.length] == '\0';
     const morv_host *ops = morv_current_host();
-    seen_by_operations = {ops->param_count(),  ops->param_type(1),   ops->param_logical(1),
-                          ops->param_int(1),   ops->param_length(1), ops->param_string(1),
+    seen_by_operations = {ops->param_count(), ops->param_type(1),   ops->param_logical(1),
+                          ops->param_int(1),  ops->param_length(1), ops->param_string(1),
                           seen.nul_behind};
 }
 
