@@ -150,17 +150,16 @@ int64_t substitute_blocks_grouped(char *cells, int64_t limit, const Substitution
 }
 #endif
 
-#if MORV_SSSE3
-// The SSSE3, AVX2 and AVX-512 forms look each packed attribute's pair up by four bits made of it, in one
-// or two tables of 16 slots: the byte the slot's pair matches, and its flip. The four bits are
-// (byte >> shift) & 15, or, in a table of its own, (byte ^ byte >> shift) & 15, which mixes the
-// background's bits into the foreground's; a shift of at most 4 keeps them inside the byte, as
-// the kernels shift 16-bit numbers. The pairs are spread over the tables so that no two in a
-// table share a slot. A slot no pair takes holds a byte whose own slot is another, so it matches
-// no byte. Pairs that share their foregrounds (the low 4 bits), as those of swapped attributes
-// often do, differ in other bits, so a shift, a mixed slot or a second table nearly always parts
-// them; where none does, the compares above do the work. The tables are made as 64-bit words,
-// eight slots each, and go into registers from there.
+#if MORV_AVX512
+// The AVX-512 form looks each attribute's pair up by four bits made of it, in a table of 16
+// slots: the byte the slot's pair matches, and its flip. The four bits are (byte >> shift) & 15,
+// or (byte ^ byte >> shift) & 15, which mixes the background's bits into the foreground's; a
+// shift of at most 4 keeps them inside the byte, as the kernels shift 16-bit numbers. No two
+// pairs may share a slot. A slot no pair takes holds a byte whose own slot is another, so it
+// matches no byte. Pairs that share their foregrounds (the low 4 bits), as those of swapped
+// attributes often do, differ in other bits, so a shift or a mixed slot often parts them; where
+// none does, the permutes below do the work. The table is made as 64-bit words, eight slots
+// each, and goes into registers from there.
 struct SlotKind {
     int shift;
     bool mixed;  // the shifted byte xor-ed with the byte itself
@@ -168,12 +167,11 @@ struct SlotKind {
 constexpr unsigned slot_of(uint8_t byte, SlotKind kind) {
     return ((byte >> kind.shift) ^ (kind.mixed ? byte : 0)) & 0x0Fu;
 }
-// The kinds a single table tries, in order: the plain shifts, then the mixed ones.
+// The kinds the table tries, in order: the plain shifts, then the mixed ones.
 constexpr size_t kind_count = 9;
 constexpr SlotKind single_kinds[kind_count] = {{0, false}, {1, false}, {2, false},
                                                {3, false}, {4, false}, {1, true},
                                                {2, true},  {3, true},  {4, true}};
-constexpr size_t plain_kinds = 5;  // the first five, which a second table tries too
 
 // For each kind, the bytes of the slots no pair takes as two words: for slot s the smallest
 // byte whose slot is s ^ 1. Plain arrays, as everything a form's unit calls.
@@ -203,131 +201,182 @@ struct NibbleTable {
     SlotKind kind;
     uint64_t byte[2], flip[2];  // slots 0 to 7, 8 to 15
 };
-struct NibbleTables {
-    NibbleTable table[2];
-    size_t count;  // 1 or 2
-};
 
-// Which of `count` tables, with the given kinds (indexes into single_kinds), each pair goes into:
-// the first whose slot for it is free. False when a pair finds none.
-bool spread(const uint8_t *bytes, size_t kept, const size_t *kinds, size_t count, uint8_t *table) {
-    unsigned taken[2] = {};
-    for (size_t i = 0; i < kept; ++i) {
-        size_t t = 0;
-        for (; t < count; ++t) {
-            const unsigned bit = 1u << slot_of(bytes[i], single_kinds[kinds[t]]);
-            if ((taken[t] & bit) == 0) {
-                taken[t] |= bit;
-                break;
-            }
-        }
-        if (t == count) return false;
-        table[i] = static_cast<uint8_t>(t);
-    }
-    return true;
-}
-
-// The tables, one if one parts the pairs, else two where `most` is 2 and two do.
-bool nibble_tables(const Substitutions &subs, size_t kept, size_t most, NibbleTables *tables) {
-    uint8_t bytes[substitution_pairs], flips[substitution_pairs], table[substitution_pairs];
+// The table of the first kind that gives each pair a slot of its own; false where none does.
+bool nibble_table(const Substitutions &subs, size_t kept, NibbleTable *table) {
+    uint8_t bytes[substitution_pairs], flips[substitution_pairs];
     if (kept > substitution_pairs) return false;
     for (size_t i = 0; i < kept; ++i) {
         bytes[i] = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
         flips[i] = static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
     }
-    size_t kinds[2] = {0, 0};
-    const auto found = [&] {
-        for (kinds[0] = 0; kinds[0] < kind_count; ++kinds[0])
-            if (spread(bytes, kept, kinds, 1, table)) return size_t{1};
-        if (most < 2) return size_t{0};
-        for (kinds[0] = 0; kinds[0] < plain_kinds; ++kinds[0])
-            for (kinds[1] = 0; kinds[1] < plain_kinds; ++kinds[1])
-                if (spread(bytes, kept, kinds, 2, table)) return size_t{2};
-        return size_t{0};
-    }();
-    if (found == 0) return false;
-    tables->count = found;
-    for (size_t t = 0; t < found; ++t) {
-        NibbleTable &nt = tables->table[t];
-        nt.kind = single_kinds[kinds[t]];
-        for (size_t w = 0; w < 2; ++w) {
-            nt.byte[w] = free_slots.words[kinds[t]][w];
-            nt.flip[w] = 0;
+    const auto parts = [&](SlotKind kind) {
+        unsigned taken = 0, shared = 0;
+        for (size_t i = 0; i < kept; ++i) {
+            const unsigned bit = 1u << slot_of(bytes[i], kind);
+            shared |= taken & bit;
+            taken |= bit;
         }
+        return shared == 0;
+    };
+    size_t k = 0;
+    while (k < kind_count && !parts(single_kinds[k])) ++k;
+    if (k == kind_count) return false;
+    table->kind = single_kinds[k];
+    for (size_t w = 0; w < 2; ++w) {
+        table->byte[w] = free_slots.words[k][w];
+        table->flip[w] = 0;
     }
     for (size_t i = 0; i < kept; ++i) {
-        NibbleTable &nt = tables->table[table[i]];
-        const unsigned slot = slot_of(bytes[i], nt.kind);
+        const unsigned slot = slot_of(bytes[i], table->kind);
         const unsigned at = 8 * (slot % 8);
-        uint64_t &byte = nt.byte[slot / 8];
+        uint64_t &byte = table->byte[slot / 8];
         byte = (byte & ~(uint64_t{0xFF} << at)) | uint64_t{bytes[i]} << at;
-        nt.flip[slot / 8] |= uint64_t{flips[i]} << at;
+        table->flip[slot / 8] |= uint64_t{flips[i]} << at;
     }
     return true;
 }
 
 // How a kernel makes its slots: from the bytes as they are (a shift of 0), shifted, or shifted
-// and mixed (one table).
+// and mixed.
 enum class Slots { unshifted, shifted, mixed };
-// The slot of each byte of v in the low 4 bits of its byte, for any width of vector. Shift is the
-// table's shift where it is known when compiled, -1 where it is `shift`, in a register.
+// The slot of each byte of v in the low 4 bits of its byte.
 template <Slots How, int Shift, typename V>
-MORV_ALWAYS_INLINE V nibble_slots(V v, V low_bits, int shift) {
+MORV_ALWAYS_INLINE V nibble_slots(V v, V low_bits) {
     V bits = v;
-    if constexpr (How != Slots::unshifted && Shift >= 0) bits = shift_cells_right_by<Shift>(v);
-    if constexpr (How != Slots::unshifted && Shift < 0) bits = shift_cells_right(v, shift);
+    if constexpr (How != Slots::unshifted) bits = shift_cells_right_by<Shift>(v);
     if constexpr (How == Slots::mixed) bits = xor_of(bits, v);
     return and_of(bits, low_bits);
 }
 #endif
 
 #if MORV_SSSE3 && !MORV_AVX512
-struct VectorNibbleTable {
-    Vector byte, flip;
-    int shift;
+// The SSSE3 and AVX2 forms look each attribute byte up where it stands, in its cell, in a table
+// of 16 slots in each 128-bit lane: the byte the slot's pair matches and its flip. A slot no pair
+// takes holds 0, which no byte before the NUL is. The slot is the attribute's low 4 bits where
+// they part the pairs and no pair's attribute has its top bit (for which the shuffles give 0);
+// else its bits shifted right by 1 to 4 where those part them; else it is hashed: the low 4 bits
+// xor-ed with a value looked up by the high 4. Any six pairs, or seven, hash apart (below), so
+// no compares are needed; packing the attributes of two vectors into one would cost the
+// processor's shuffle ports more than looking up both.
+struct SlotTable {
+    uint8_t byte[16], flip[16];
+    uint8_t high[16];  // hashed: what each high 4 bits xor into the byte
 };
-VectorNibbleTable vector_table(const NibbleTable &t) {
-    return {table_of_words(t.byte[0], t.byte[1]), table_of_words(t.flip[0], t.flip[1]),
-            t.kind.shift};
+constexpr int hashed_slots = -1;  // the shift of the hashed slots
+
+// The set {s ^ h : s in `slots`} of slots 0 to 15, as bits.
+constexpr unsigned xor_slots(unsigned slots, unsigned h) {
+    if (h & 1) slots = (slots & 0x5555u) << 1 | (slots >> 1 & 0x5555u);
+    if (h & 2) slots = (slots & 0x3333u) << 2 | (slots >> 2 & 0x3333u);
+    if (h & 4) slots = (slots & 0x0F0Fu) << 4 | (slots >> 4 & 0x0F0Fu);
+    if (h & 8) slots = (slots & 0x00FFu) << 8 | (slots >> 8 & 0x00FFu);
+    return slots;
 }
-// The flip of each packed attribute that its slot's pair matches, 0 elsewhere. Shift is the
-// tables' shift where it is known when compiled (one table), -1 where it is not.
-template <Slots How, int Shift>
-MORV_ALWAYS_INLINE Vector nibble_flip(const VectorNibbleTable &t, Vector low_bits, Vector a) {
-    const Vector slot = nibble_slots<How, Shift>(a, low_bits, t.shift);
-    const Vector match = equal_bytes(a, shuffle_bytes(t.byte, slot));
-    return and_of(shuffle_bytes(t.flip, slot), match);
+static_assert(xor_slots(0b1011, 5) == 0b111'0000 && xor_slots(0x8001, 8) == 0x0180);
+
+// Fills the table for the first `kept` pairs; gives its shift, or hashed_slots. The hashed slots
+// take the pairs a high 4 bits at a time, those with one high 4 bits keeping their low 4 bits
+// apart under any xor: of the 16 values to xor, a group of g pairs loses one for each of its
+// pairs and each slot already taken, at most g * (kept - g) <= 9, so one is always left.
+static_assert(substitution_pairs <= 7);  // g * (n - g) < 16 for every g
+int slot_table(const Substitutions &subs, size_t kept, SlotTable *table) {
+    uint8_t bytes[substitution_pairs], flips[substitution_pairs];
+    unsigned tops = 0;
+    for (size_t i = 0; i < kept; ++i) {
+        bytes[i] = static_cast<uint8_t>(subs.pair[i].attribute >> attribute_shift);
+        flips[i] = static_cast<uint8_t>(subs.pair[i].flip >> attribute_shift);
+        tops |= bytes[i];
+    }
+    *table = {};
+    // No std::popcount: a template, whose copy compiled for this form, where it is not inlined,
+    // could be the one the linker keeps for another form's caller.
+    const auto parts = [&](int shift) {
+        unsigned taken = 0, shared = 0;
+        for (size_t i = 0; i < kept; ++i) {
+            const unsigned bit = 1u << (bytes[i] >> shift & 0x0F);
+            shared |= taken & bit;
+            taken |= bit;
+        }
+        return shared == 0;
+    };
+    int shift = (tops & 0x80) != 0 ? 1 : 0;
+    while (shift <= 4 && !parts(shift)) ++shift;
+    if (shift <= 4) {
+        for (size_t i = 0; i < kept; ++i) {
+            const unsigned slot = bytes[i] >> shift & 0x0F;
+            table->byte[slot] = bytes[i];
+            table->flip[slot] = flips[i];
+        }
+        return shift;
+    }
+    unsigned taken = 0, placed = 0;
+    for (size_t i = 0; i < kept; ++i) {
+        if ((placed >> i & 1) != 0) continue;
+        const unsigned high = bytes[i] >> 4;
+        unsigned lows = 0;
+        for (size_t j = i; j < kept; ++j)
+            if (bytes[j] >> 4 == high) lows |= 1u << (bytes[j] & 0x0F);
+        unsigned h = 0;
+        while ((xor_slots(lows, h) & taken) != 0) ++h;
+        taken |= xor_slots(lows, h);
+        // The top bit of the byte cancelled, so that the shuffles look the slot up.
+        table->high[high] = static_cast<uint8_t>(h | (bytes[i] & 0x80));
+        for (size_t j = i; j < kept; ++j)
+            if (bytes[j] >> 4 == high) {
+                const unsigned slot = (bytes[j] & 0x0F) ^ h;
+                table->byte[slot] = bytes[j];
+                table->flip[slot] = flips[j];
+                placed |= 1u << j;
+            }
+    }
+    return hashed_slots;
 }
-template <size_t Count, Slots How, int Shift>
-int64_t substitute_nibbles(char *cells, int64_t limit, const NibbleTables &tables) {
-    VectorNibbleTable t[Count];
-    for (size_t i = 0; i < Count; ++i) t[i] = vector_table(tables.table[i]);
-    const Vector low_bits = bytes_of(0x0F);
-    return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high) {
-        const Vector attributes = second_bytes(low, high);
-        Vector flip = nibble_flip<How, Shift>(t[0], low_bits, attributes);
-        if constexpr (Count == 2)
-            flip = or_of(flip, nibble_flip<How, Shift>(t[1], low_bits, attributes));
-        store_vector(cells + k, xor_of(low, into_second_low(flip)));
-        store_vector(cells + k + vector_bytes, xor_of(high, into_second_high(flip)));
+
+// The slot of each attribute byte of v, its top bit set in each character byte (for which the
+// shuffles give 0, so a character matches no pair). A 16-bit shift moves the attribute's bits
+// within its byte, its top bits 0; the shuffles read only the low 4 bits and the top one.
+template <int Shift>
+MORV_ALWAYS_INLINE Vector attribute_slots(Vector v, Vector high, Vector no_slot) {
+    Vector bits = v;
+    if constexpr (Shift > 0) bits = shift_cells_right_by<Shift>(v);
+    if constexpr (Shift == hashed_slots)
+        bits = xor_of(v, shuffle_bytes(high, shift_cells_right_by<4>(v)));
+    return or_of(bits, no_slot);
+}
+template <int Shift>
+int64_t substitute_slots(char *cells, int64_t limit, const SlotTable &t) {
+    const Vector byte = table_of(t.byte), high = table_of(t.high);
+    const Vector no_slot = cells_of(with_character(0, 0x80));
+#if MORV_AVX2
+    // Each slot's replacement, put in by a blend: one operation where the flip takes two.
+    const Vector replacement = xor_of(byte, table_of(t.flip));
+#else
+    const Vector flip = table_of(t.flip);
+#endif
+    const auto substituted = [&](Vector v) {
+        const Vector slot = attribute_slots<Shift>(v, high, no_slot);
+        const Vector match = equal_bytes(v, shuffle_bytes(byte, slot));
+#if MORV_AVX2
+        return select_bytes(match, shuffle_bytes(replacement, slot), v);
+#else
+        return xor_of(v, and_of(match, shuffle_bytes(flip, slot)));
+#endif
+    };
+    return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high_) {
+        store_vector(cells + k, substituted(low));
+        store_vector(cells + k + vector_bytes, substituted(high_));
     });
 }
-// One table's kernel by its kind, the shift an immediate; two tables' with the shifts in a
-// register where either has one.
-int64_t substitute_nibble_tables(char *cells, int64_t limit, const NibbleTables &tables) {
-    using Form = int64_t (*)(char *, int64_t, const NibbleTables &);
-    static constexpr Form plain[5] = {
-        substitute_nibbles<1, Slots::unshifted, 0>, substitute_nibbles<1, Slots::shifted, 1>,
-        substitute_nibbles<1, Slots::shifted, 2>, substitute_nibbles<1, Slots::shifted, 3>,
-        substitute_nibbles<1, Slots::shifted, 4>};
-    static constexpr Form mixed[5] = {
-        nullptr, substitute_nibbles<1, Slots::mixed, 1>, substitute_nibbles<1, Slots::mixed, 2>,
-        substitute_nibbles<1, Slots::mixed, 3>, substitute_nibbles<1, Slots::mixed, 4>};
-    const SlotKind first = tables.table[0].kind;
-    if (tables.count == 1) return (first.mixed ? mixed : plain)[first.shift](cells, limit, tables);
-    const bool shifted = first.shift != 0 || tables.table[1].kind.shift != 0;
-    return shifted ? substitute_nibbles<2, Slots::shifted, -1>(cells, limit, tables)
-                   : substitute_nibbles<2, Slots::unshifted, 0>(cells, limit, tables);
+int64_t substitute_slot_table(char *cells, int64_t limit, const Substitutions &subs,
+                              size_t kept) {
+    using Form = int64_t (*)(char *, int64_t, const SlotTable &);
+    static constexpr Form by_shift[6] = {substitute_slots<hashed_slots>, substitute_slots<0>,
+                                         substitute_slots<1>, substitute_slots<2>,
+                                         substitute_slots<3>, substitute_slots<4>};
+    SlotTable table;
+    const int shift = slot_table(subs, kept, &table);
+    return by_shift[shift + 1](cells, limit, table);
 }
 #endif
 
@@ -382,7 +431,7 @@ int64_t substitute_wide_nibbles(char *cells, int64_t limit, const NibbleTable &n
     const __m512i low_bits = bytes_512(0x0F);
     const __m512i no_slot = cells_512(with_character(0, 0x80));
     return substitute_wide(cells, limit, [&](__m512i v) {
-        const __m512i slot = or_of(nibble_slots<How, Shift>(v, low_bits, nt.kind.shift), no_slot);
+        const __m512i slot = or_of(nibble_slots<How, Shift>(v, low_bits), no_slot);
         const __mmask64 match = equal_bytes(v, shuffle_bytes(byte, slot));
         return xor_of(v, bytes_where(match, shuffle_bytes(flip, slot)));
     });
@@ -420,9 +469,8 @@ int64_t substitute_table(char *cells, int64_t limit, const Substitutions &subs, 
 }
 #endif
 
-// The nibble tables where they part the pairs (AVX-512: one table); else (AVX-512) the table of
-// every attribute's flip, or (SSSE3, AVX2) the compares; the compares where the form has no byte
-// shuffle.
+// AVX-512: the nibble table where it parts the pairs, else the table of every attribute's flip;
+// SSSE3 and AVX2: the table of 16 slots; the compares where the form has no byte shuffle.
 int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t limit,
                           [[maybe_unused]] const Substitutions &subs,
                           [[maybe_unused]] size_t kept) {
@@ -433,15 +481,11 @@ int64_t substitute_blocks([[maybe_unused]] char *cells, [[maybe_unused]] int64_t
 #endif
 #if MORV_AVX512
     static_assert(block_bytes == 64);  // what substitute_wide steps at least
-    NibbleTables tables;
-    if (nibble_tables(subs, kept, 1, &tables))
-        return substitute_wide_nibble_table(cells, limit, tables.table[0]);
+    NibbleTable table;
+    if (nibble_table(subs, kept, &table)) return substitute_wide_nibble_table(cells, limit, table);
     return substitute_table(cells, limit, subs, kept);
 #elif MORV_SSSE3
-    NibbleTables tables;
-    if (!nibble_tables(subs, kept, 2, &tables))
-        return substitute_blocks_compared(cells, limit, subs, kept);
-    return substitute_nibble_tables(cells, limit, tables);
+    return substitute_slot_table(cells, limit, subs, kept);
 #elif MORV_SCREEN_BLOCKS
     return substitute_blocks_compared(cells, limit, subs, kept);
 #else

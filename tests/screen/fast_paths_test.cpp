@@ -311,26 +311,34 @@ TEST(FastPaths, SswitchMatchesTheReferenceOnGeneratedPairsUnderEveryInstructionS
 
 // SSWITCH's kernels by the way each takes: six from values, found to take it, each changed
 // into the next (the last into the first), so that an attribute switched twice, or one switched
-// and one not, shows. The AVX-512 form takes its permutes where one table does not part them. The images hold those attributes most of all, are of every length to past
-// two 64-byte vectors and a step of 128 bytes (the AVX-512 form's last vector overlaps the one
-// before it), and have a NUL at every offset of one of them.
+// and one not, shows. The SSSE3 and AVX2 forms take one table of 16 slots by the low 4 bits, by
+// those shifted, or hashed by the high 4 bits; the AVX-512 form takes one nibble table of a
+// plain or mixed kind, else its permutes. The images hold those attributes most of all, are of
+// every length to past two 64-byte vectors and a step of 128 bytes (the AVX-512 form's last
+// vector overlaps the one before it), and have a NUL at every offset of one of them.
 TEST(FastPaths, SswitchMatchesTheReferenceByEveryWayOfItsKernels) {
     using namespace morv;
     struct PairSet {
-        std::string_view way;  // the nibble tables' kinds that part the pairs, as found first
+        std::string_view way;  // SSSE3 and AVX2; AVX-512
         std::array<uint8_t, 6> from;
     };
     constexpr PairSet sets[] = {
-        {"one table, the low 4 bits", {0x5E, 0x96, 0x0F, 0xE9, 0x82, 0x37}},
-        {"one table, shifted by 2", {0x0E, 0x7E, 0x47, 0x30, 0x17, 0x2E}},
-        {"one table, shifted by 4", {0xEF, 0x7E, 0x6C, 0x0B, 0xF7, 0xAC}},
-        {"one table, mixed with the byte shifted by 3", {0x74, 0x3E, 0x1F, 0x70, 0x30, 0x2E}},
-        {"two tables, both the low 4 bits", {0x0E, 0x4E, 0x1F, 0x47, 0x4F, 0x17}},
-        {"two tables, the low 4 bits and shifted by 3", {0x17, 0x1E, 0x4E, 0x0E, 0x70, 0x71}},
-        {"two tables, shifted by 2 and the low 4 bits", {0x0E, 0x3E, 0x1F, 0x30, 0x4E, 0x4F}},
-        {"two tables, shifted by 1 and by 4", {0x18, 0x88, 0x99, 0x80, 0x08, 0x89}},
-        {"two tables, both shifted by 4", {0x89, 0x98, 0x18, 0x19, 0x99, 0x80}},
-        {"no tables: the compares, or the table of every flip",
+        {"the low 4 bits; the same", {0x5E, 0x16, 0x0F, 0x69, 0x02, 0x37}},
+        {"shifted by 2, as a blinking attribute has its top bit; the low 4 bits",
+         {0x5E, 0x96, 0x0F, 0xE9, 0x82, 0x37}},
+        {"shifted by 1; the same", {0x79, 0x6C, 0x5F, 0x54, 0x77, 0x44}},
+        {"shifted by 2; the same", {0x0E, 0x7E, 0x47, 0x30, 0x17, 0x2E}},
+        {"shifted by 3; the same", {0x54, 0x07, 0x74, 0x15, 0x0F, 0x30}},
+        {"shifted by 4; the same", {0xEF, 0x7E, 0x6C, 0x0B, 0xF7, 0xAC}},
+        {"hashed, four high 4 bits; mixed with the byte shifted by 3",
+         {0x74, 0x3E, 0x1F, 0x70, 0x30, 0x2E}},
+        {"hashed, three high 4 bits; the permutes", {0x0E, 0x4E, 0x1F, 0x47, 0x4F, 0x17}},
+        {"hashed, four high 4 bits; the permutes", {0x17, 0x1E, 0x4E, 0x0E, 0x70, 0x71}},
+        {"hashed, two high 4 bits of blinking attributes; the permutes",
+         {0x18, 0x88, 0x99, 0x80, 0x08, 0x89}},
+        {"hashed, three high 4 bits, two blinking; the permutes",
+         {0x89, 0x98, 0x18, 0x19, 0x99, 0x80}},
+        {"hashed, a high 4 bits that moves off its own slots twice; the permutes",
          {0x10, 0x19, 0x18, 0x88, 0x99, 0x98}},
     };
     struct Shape {
@@ -555,8 +563,8 @@ TEST(FastPaths, NulAtEveryOffsetOfABlockMatchesTheReference) {
                 {"SSWITCH",
                  sswitch_refs,
                  {0, 0x1F, 0x17, 0x17, 0x1F, 0x07, 0x70, 0x70, 0x07, 0x4E, 0x3E, 0x3E, 0x4E}},
-                // Six that no four bits of the byte part, but mixed ones do; six that two tables
-                // do not.
+                // Six that no four bits of the byte part, but mixed ones do; six that neither do
+                // (the SSSE3 and AVX2 forms hash both).
                 {"SSWITCH",
                  sswitch_refs,
                  {0, 0x42, 0x1F, 0x1F, 0x7F, 0x7F, 0xC3, 0xC3, 0x74, 0x74, 0x79, 0x79, 0x42}},
