@@ -5,7 +5,6 @@
 // target region nothing calls a function of a template or class defined outside it: the tables
 // are plain arrays.
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -368,12 +367,14 @@ int64_t substitute_slots(char *cells, int64_t limit, const SlotTable &t) {
         store_vector(cells + k + vector_bytes, substituted(high_));
     });
 }
-int64_t substitute_slot_table(char *cells, int64_t limit, const Substitutions &subs,
-                              size_t kept) {
+int64_t substitute_slot_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
     using Form = int64_t (*)(char *, int64_t, const SlotTable &);
-    static constexpr Form by_shift[6] = {substitute_slots<hashed_slots>, substitute_slots<0>,
-                                         substitute_slots<1>, substitute_slots<2>,
-                                         substitute_slots<3>, substitute_slots<4>};
+    static constexpr Form by_shift[6] = {substitute_slots<hashed_slots>,
+                                         substitute_slots<0>,
+                                         substitute_slots<1>,
+                                         substitute_slots<2>,
+                                         substitute_slots<3>,
+                                         substitute_slots<4>};
     SlotTable table;
     const int shift = slot_table(subs, kept, &table);
     return by_shift[shift + 1](cells, limit, table);
@@ -811,18 +812,17 @@ MORV_ALWAYS_INLINE V coloured_cells(V v, V coloured) {
 #endif
 }
 
-// QURSG reads the bytes it writes, and an attribute of 0 writes NULs: every vector of a step
-// that overlaps the ones before is loaded before they are stored, so that it colours what they
-// coloured from the same bytes, and its NUL test sees the image as it was.
-//
-// An image of 16 bytes or more but shorter than a block: 16-byte vectors from its start, the
-// last ending at `end`. At a vector that holds a NUL, the bytes the ones before it stored.
 // The vector of index i, the last one ending at `end`. Not std::min: a template whose copy, where
 // it is not inlined, could be this form's for another form's caller.
 MORV_ALWAYS_INLINE int64_t vector_at(int64_t i, int64_t end) {
     return 16 * i < end - 16 ? 16 * i : end - 16;
 }
-[[maybe_unused]] int64_t colour_graphics_short(char *cells, int64_t end, uint8_t attribute) {
+// The bytes from the blocks' end to `end`, fewer than a block but 16 or more: 16-byte vectors, the
+// last ending at `end` over the one before it, all loaded before any is stored, so that the last
+// colours from the bytes as they were and its NUL test sees them so (QURSG reads the bytes it
+// writes, and an attribute of 0 writes NULs). None overlaps the blocks, whose stores a load
+// across would wait for. At a vector that holds a NUL, the bytes the ones before it stored.
+[[maybe_unused]] int64_t colour_graphics_last(char *cells, int64_t end, uint8_t attribute) {
     const __m128i coloured = cells_128(with_attribute(0, attribute));
     constexpr int64_t most = block_bytes / 16;
     __m128i v[most];
@@ -837,24 +837,21 @@ MORV_ALWAYS_INLINE int64_t vector_at(int64_t i, int64_t end) {
 }
 #endif
 
-// Blocks up to the whole cells' end, and the last block ending there where they stop short of it.
+// Blocks up to the whole cells' end, then 16-byte vectors where 16 bytes or more are left.
 [[maybe_unused]] int64_t colour_graphics_vectors([[maybe_unused]] char *cells,
                                                  [[maybe_unused]] int64_t limit,
                                                  [[maybe_unused]] uint8_t attribute) {
 #if MORV_SCREEN_BLOCKS
     const int64_t end = limit & ~int64_t{1};
-    if (end < block_bytes) return end >= 16 ? colour_graphics_short(cells, end, attribute) : 0;
     const Vector coloured = cells_of(with_attribute(0, attribute));
-    const auto colour = [=](int64_t k, Vector low, Vector high) {
-        store_vector(cells + k, coloured_cells(low, coloured));
-        store_vector(cells + k + vector_bytes, coloured_cells(high, coloured));
-    };
-    const Vector last_low = load_vector(cells + end - block_bytes);
-    const Vector last_high = load_vector(cells + end - vector_bytes);
-    const int64_t k = for_each_block_before_nul(cells, end, colour);
-    if (k == end || k + block_bytes <= end || holds_zero(last_low, last_high)) return k;
-    colour(end - block_bytes, last_low, last_high);
-    return end;
+    const int64_t k =
+        for_each_block_before_nul(cells, end, [=](int64_t at, Vector low, Vector high) {
+            store_vector(cells + at, coloured_cells(low, coloured));
+            store_vector(cells + at + vector_bytes, coloured_cells(high, coloured));
+        });
+    // Stopped at a NUL, or at 7 cells or fewer from the end.
+    if (k + block_bytes <= end || end - k < 16) return k;
+    return k + colour_graphics_last(cells + k, end - k, attribute);
 #else
     return 0;
 #endif
