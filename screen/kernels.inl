@@ -264,13 +264,17 @@ struct SlotTable {
 };
 constexpr int hashed_slots = -1;  // the shift of the hashed slots
 
-// The set {s ^ h : s in `slots`} of slots 0 to 15, as bits.
+// The set {s ^ h : s in `slots`} of slots 0 to 15, as bits: each bit of h swaps the halves of
+// every run of its length.
 constexpr unsigned xor_slots(unsigned slots, unsigned h) {
-    if (h & 1) slots = (slots & 0x5555u) << 1 | (slots >> 1 & 0x5555u);
-    if (h & 2) slots = (slots & 0x3333u) << 2 | (slots >> 2 & 0x3333u);
-    if (h & 4) slots = (slots & 0x0F0Fu) << 4 | (slots >> 4 & 0x0F0Fu);
-    if (h & 8) slots = (slots & 0x00FFu) << 8 | (slots >> 8 & 0x00FFu);
-    return slots;
+    const auto swap_if = [](unsigned set, unsigned bit, unsigned low_halves, int by) {
+        const unsigned swapped = (set & low_halves) << by | (set >> by & low_halves);
+        return bit != 0 ? swapped : set;
+    };
+    slots = swap_if(slots, h & 1, 0x5555u, 1);
+    slots = swap_if(slots, h & 2, 0x3333u, 2);
+    slots = swap_if(slots, h & 4, 0x0F0Fu, 4);
+    return swap_if(slots, h & 8, 0x00FFu, 8);
 }
 static_assert(xor_slots(0b1011, 5) == 0b111'0000 && xor_slots(0x8001, 8) == 0x0180);
 
@@ -288,53 +292,54 @@ int slot_table(const Substitutions &subs, size_t kept, SlotTable *table) {
         tops |= bytes[i];
     }
     *table = {};
+    const auto put = [&](size_t i, unsigned slot) {
+        table->byte[slot] = bytes[i];
+        table->flip[slot] = flips[i];
+    };
     // No std::popcount: a template, whose copy compiled for this form, where it is not inlined,
     // could be the one the linker keeps for another form's caller.
     const auto parts = [&](int shift) {
-        unsigned taken = 0, shared = 0;
+        unsigned taken = 0;
         for (size_t i = 0; i < kept; ++i) {
             const unsigned bit = 1u << (bytes[i] >> shift & 0x0F);
-            shared |= taken & bit;
+            if ((taken & bit) != 0) return false;
             taken |= bit;
         }
-        return shared == 0;
+        return true;
     };
     int shift = (tops & 0x80) != 0 ? 1 : 0;
     while (shift <= 4 && !parts(shift)) ++shift;
     if (shift <= 4) {
-        for (size_t i = 0; i < kept; ++i) {
-            const unsigned slot = bytes[i] >> shift & 0x0F;
-            table->byte[slot] = bytes[i];
-            table->flip[slot] = flips[i];
-        }
+        for (size_t i = 0; i < kept; ++i) put(i, bytes[i] >> shift & 0x0F);
         return shift;
     }
+    // Each group's xor: the first that no pair of it and no slot taken forbid.
     unsigned taken = 0, placed = 0;
     for (size_t i = 0; i < kept; ++i) {
         if ((placed >> i & 1) != 0) continue;
         const unsigned high = bytes[i] >> 4;
-        unsigned lows = 0;
+        unsigned lows = 0, forbidden = 0;
         for (size_t j = i; j < kept; ++j)
-            if (bytes[j] >> 4 == high) lows |= 1u << (bytes[j] & 0x0F);
+            if (bytes[j] >> 4 == high) {
+                lows |= 1u << (bytes[j] & 0x0F);
+                forbidden |= xor_slots(taken, bytes[j] & 0x0Fu);
+                placed |= 1u << j;
+            }
         unsigned h = 0;
-        while ((xor_slots(lows, h) & taken) != 0) ++h;
+        while ((forbidden >> h & 1) != 0) ++h;
         taken |= xor_slots(lows, h);
         // The top bit of the byte cancelled, so that the shuffles look the slot up.
         table->high[high] = static_cast<uint8_t>(h | (bytes[i] & 0x80));
-        for (size_t j = i; j < kept; ++j)
-            if (bytes[j] >> 4 == high) {
-                const unsigned slot = (bytes[j] & 0x0F) ^ h;
-                table->byte[slot] = bytes[j];
-                table->flip[slot] = flips[j];
-                placed |= 1u << j;
-            }
     }
+    for (size_t i = 0; i < kept; ++i) put(i, (bytes[i] ^ table->high[bytes[i] >> 4]) & 0x0Fu);
     return hashed_slots;
 }
 
-// The slot of each attribute byte of v, its top bit set in each character byte (for which the
-// shuffles give 0, so a character matches no pair). A 16-bit shift moves the attribute's bits
-// within its byte, its top bits 0; the shuffles read only the low 4 bits and the top one.
+#if MORV_AVX2
+// AVX2: each vector on its own. The slot of each attribute byte of v, its top bit set in each
+// character byte (for which the shuffles give 0, so a character matches no pair). A 16-bit shift
+// moves the attribute's bits within its byte, its top bits 0; the shuffles read only the low 4
+// bits and the top one.
 template <int Shift>
 MORV_ALWAYS_INLINE Vector attribute_slots(Vector v, Vector high, Vector no_slot) {
     Vector bits = v;
@@ -347,26 +352,45 @@ template <int Shift>
 int64_t substitute_slots(char *cells, int64_t limit, const SlotTable &t) {
     const Vector byte = table_of(t.byte), high = table_of(t.high);
     const Vector no_slot = cells_of(with_character(0, 0x80));
-#if MORV_AVX2
     // Each slot's replacement, put in by a blend: one operation where the flip takes two.
     const Vector replacement = xor_of(byte, table_of(t.flip));
-#else
-    const Vector flip = table_of(t.flip);
-#endif
     const auto substituted = [&](Vector v) {
         const Vector slot = attribute_slots<Shift>(v, high, no_slot);
         const Vector match = equal_bytes(v, shuffle_bytes(byte, slot));
-#if MORV_AVX2
         return select_bytes(match, shuffle_bytes(replacement, slot), v);
-#else
-        return xor_of(v, and_of(match, shuffle_bytes(flip, slot)));
-#endif
     };
     return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector low, Vector high_) {
         store_vector(cells + k, substituted(low));
         store_vector(cells + k + vector_bytes, substituted(high_));
     });
 }
+#else
+// SSSE3, which has no blend: the attributes of two vectors in one, a's in the first byte of each
+// cell, b's in the second, by masks and shifts within each cell, so that one lookup serves both
+// (eleven operations for two vectors, where each on its own takes six). A 16-bit shift mixes
+// the two bytes, so the shifted slots are masked to their low 4 bits.
+template <int Shift>
+MORV_ALWAYS_INLINE Vector packed_slots(Vector packed, Vector high, Vector low_bits) {
+    if constexpr (Shift == 0) return packed;
+    if constexpr (Shift > 0) return and_of(shift_cells_right_by<Shift>(packed), low_bits);
+    if constexpr (Shift == hashed_slots)
+        return xor_of(packed,
+                      shuffle_bytes(high, and_of(shift_cells_right_by<4>(packed), low_bits)));
+}
+template <int Shift>
+int64_t substitute_slots(char *cells, int64_t limit, const SlotTable &t) {
+    const Vector byte = table_of(t.byte), flip = table_of(t.flip), high = table_of(t.high);
+    const Vector low_bits = bytes_of(0x0F), second = cells_of(attribute_bits);
+    return for_each_block_before_nul_128(cells, limit, [&](int64_t k, Vector a, Vector b) {
+        const Vector packed = or_of(second_to_first(a), and_of(b, second));
+        const Vector slot = packed_slots<Shift>(packed, high, low_bits);
+        const Vector match = equal_bytes(packed, shuffle_bytes(byte, slot));
+        const Vector flips = and_of(match, shuffle_bytes(flip, slot));
+        store_vector(cells + k, xor_of(a, first_to_second(flips)));
+        store_vector(cells + k + vector_bytes, xor_of(b, and_of(flips, second)));
+    });
+}
+#endif
 int64_t substitute_slot_table(char *cells, int64_t limit, const Substitutions &subs, size_t kept) {
     using Form = int64_t (*)(char *, int64_t, const SlotTable &);
     static constexpr Form by_shift[6] = {substitute_slots<hashed_slots>,
