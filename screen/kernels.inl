@@ -256,8 +256,9 @@ MORV_ALWAYS_INLINE V nibble_slots(V v, V low_bits) {
 // they part the pairs and no pair's attribute has its top bit (for which the shuffles give 0);
 // else its bits shifted right by 1 to 4 where those part them; else it is hashed: the low 4 bits
 // xor-ed with a value looked up by the high 4. Any six pairs, or seven, hash apart (below), so
-// no compares are needed; packing the attributes of two vectors into one would cost the
-// processor's shuffle ports more than looking up both.
+// no compares are needed. The AVX2 form looks each vector up on its own and blends the
+// replacements in, five operations a vector, where two vectors packed into one and unpacked
+// take eleven; the SSSE3 form, which has no blend, packs them.
 struct SlotTable {
     uint8_t byte[16], flip[16];
     uint8_t high[16];  // hashed: what each high 4 bits xor into the byte
