@@ -94,11 +94,13 @@ class Result:
         # A form/ or kernel/ row's form and the images it ran on.
         self.form = rest[0] if rest else ""
         self.images = rest[1] if len(rest) > 1 else "screens"
+        # The allocation counters as the worst repetition made them: one call that allocates
+        # fails the target, however many repetitions did not.
         counters = {}
         for key in ("allocs", "call_allocs"):
             values = [r[key] for r in runs if key in r]
             if values:
-                counters[key] = statistics.median(values)
+                counters[key] = max(values)
         self.counters = counters
 
     @property
@@ -586,19 +588,24 @@ def targets(results, by_name):
         out.append(f"- From Harbour, {', '.join(HARBOUR_SPACE_JOBS)} each within "
                    f"{HARBOUR_SPACE_LIMIT}× Space( 4000 ): {verdict(not over)} ({', '.join(shown)})")
     out += call_targets(results, by_name)
-    # Allocations inside the routines, and in whole calls through the runtime (the accessors'
-    # calls copy the strings they return or are given by value into values of the caller's).
+    # Allocations inside the routines, and in whole calls through the runtime.
     counted = [r for r in results if "allocs" in r.counters]
     allocating = [r for r in counted if r.counters["allocs"] > 0]
     listed = ", ".join(f"`{r.name}` {fmt_count(r.counters['allocs'])}" for r in allocating)
     out.append(f"- No heap allocation inside any routine: {verdict(not allocating)} "
                + (f"({listed})" if allocating else f"({len(counted)} benchmarks counted)"))
-    calls = [r for r in results if "call_allocs" in r.counters and r.kind != "accessor"]
+    # Every call through the runtime by handle: the image routines, removal, the forms and the
+    # accessors' by_handle rows; the by_name rows look the routine up and the /own_host rows skip
+    # the runtime.
+    calls = [r for r in results if "call_allocs" in r.counters
+             and not (r.kind == "accessor" and r.subject == "by_name")]
     allocating = [r for r in calls if r.counters["call_allocs"] > 0]
     listed = ", ".join(f"`{r.name}` {fmt_count(r.counters['call_allocs'])}" for r in allocating)
-    out.append(f"- No heap allocation in a call through the runtime by handle (the image "
-               f"routines and removal): {verdict(calls and not allocating)} "
-               + (f"({listed})" if allocating else f"({len(calls)} benchmarks counted)"))
+    out.append(f"- No heap allocation in a call through the runtime by handle (every routine's "
+               f"benchmark through the runtime by handle, the worst repetition): "
+               f"{verdict(calls and not allocating)} "
+               + (f"({len(allocating)} of {len(calls)} allocate: {listed})" if allocating
+                  else f"({len(calls)} benchmarks counted)"))
     return out
 
 
