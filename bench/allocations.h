@@ -1,9 +1,6 @@
 // allocations.h: heap allocations counted in a benchmark binary, for the user counters
 // "allocs" (per call, inside the routine: expected 0) and "call_allocs" (per call through the
 // embedded runtime, the routine's own included).
-//
-// Every allocation through operator new is counted: the library, the runtime and the standard
-// containers all allocate that way.
 #ifndef MORV_BENCH_ALLOCATIONS_H
 #define MORV_BENCH_ALLOCATIONS_H
 
@@ -14,10 +11,12 @@
 
 #include <morv/runtime.h>
 
+#include "testing/allocations.h"
+
 namespace morv::bench {
 
-// Allocations made since the program started.
-uint64_t allocations();
+// Allocations made since the program started (testing/allocations.cpp counts them).
+using morv::testing::allocations;
 
 // Calls `routine` through the runtime a few times, outside the timed loop, and sets both
 // counters of `state`.

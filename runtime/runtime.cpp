@@ -308,8 +308,52 @@ inline size_t fill(morv_arg *records, Copy *copies, std::span<const Argument> ar
     return copied;
 }
 
-// Writes the variables' copies back and frees every copy when a call ends, by return or by
-// exception.
+// The storage of short copies kept on each thread between its calls, so that a call whose
+// copies are all short allocates none once the thread has called: each block is one copy's bytes
+// and NUL exactly, as new[] gave it, so that a stray read past it is still caught. A call takes
+// blocks out and gives them back as it ends; a call nested in it takes others.
+class Spares {
+public:
+    Spares() = default;
+    Spares(const Spares &) = delete;
+    Spares &operator=(const Spares &) = delete;
+    ~Spares() {
+        for (Spare &spare : spares_) delete[] std::exchange(spare.storage, nullptr);
+    }
+
+    char *take(size_t bytes) {
+        if (bytes <= largest)
+            for (Spare &spare : spares_)
+                if (spare.storage != nullptr && spare.bytes == bytes)
+                    return std::exchange(spare.storage, nullptr);
+        return new char[bytes];
+    }
+
+    void give(char *storage, size_t bytes) {
+        if (bytes <= largest)
+            for (Spare &spare : spares_)
+                if (spare.storage == nullptr) {
+                    spare = {storage, bytes};
+                    return;
+                }
+        delete[] storage;
+    }
+
+private:
+    // Room for the short texts a Value keeps inside itself; a longer copy, of a string passed
+    // by value, is as large as its caller's string and is freed.
+    static constexpr size_t largest = sizeof(Value);
+    struct Spare {
+        char *storage;
+        size_t bytes;
+    };
+    std::array<Spare, 8> spares_{};
+};
+
+thread_local Spares spares;
+
+// Writes the variables' copies back and gives every copy's storage back when a call ends, by
+// return or by exception.
 class Copies {
 public:
     Copies(morv_arg *records, Copy *copies) : records_(records), copies_(copies) {}
@@ -317,7 +361,7 @@ public:
         for (size_t c = 0; c < made_; ++c) {
             char *const copy = records_[copies_[c].at].string;
             if (Value *back = copies_[c].back) std::memcpy(back->storage(), copy, back->size());
-            delete[] copy;
+            spares.give(copy, records_[copies_[c].at].length + 1);
         }
     }
     Copies(const Copies &) = delete;
@@ -338,7 +382,7 @@ public:
                 continue;
             }
             const size_t bytes = record.length + 1;  // the NUL behind is storage too
-            char *const storage = new char[bytes];
+            char *const storage = spares.take(bytes);
             std::memcpy(storage, record.string, bytes);
             record.string = storage;
             if (c != made_) std::swap(copies_[made_], copies_[c]);
