@@ -338,7 +338,8 @@ def form_targets(results, by_name):
         limit = by_name.get(f"baseline/inplace/{size}", [])
         if limit and copy[size]:
             out.append(f"- The in-place limit at {size} B (each byte read and written back): "
-                       f"{limit[0].ns / copy[size][0].ns:.2f}× memcpy")
+                       f"{limit[0].min_ns / copy[size][0].min_ns:.2f}× memcpy, the fastest "
+                       f"repetitions")
     image_rows = [r for r in results if r.kind == "form" and not r.subject.startswith("ZSTR")]
     if not image_rows:
         return out + ["- The forms of the image routines: not measured in this run."]
@@ -355,12 +356,16 @@ def form_targets(results, by_name):
                 rows = sorted((r for r in image_rows if r.form == form and r.images == images
                                and r.bytes == size), key=lambda r: r.subject)
                 head = (f"- The {form} form at {size} B on {label} through the runtime within "
-                        f"{limit}× {yardstick_name}: ")
+                        f"{limit}× {yardstick_name} (fastest repetitions): ")
                 if not rows or not yardstick:
                     out.append(head + "not measured in this run.")
                     continue
-                base = yardstick[0].ns
-                over = [f"{r.subject} {r.ns / base:.2f}×" for r in rows if r.ns / base > limit]
+                # The fastest repetition of each, the routine's and its yardstick's: the one
+                # that other processes disturbed least, where the medians of the in-place limit
+                # swung by a third from run to run under load.
+                base = yardstick[0].min_ns
+                over = [f"{r.subject} {r.min_ns / base:.2f}×" for r in rows
+                        if r.min_ns / base > limit]
                 spans = ", ".join(f"{r.subject} {r.min_ns / base:.2f}–{r.max_ns / base:.2f}"
                                   for r in rows)
                 out.append(head + verdict(not over)
@@ -381,7 +386,7 @@ def form_targets(results, by_name):
                     # same binary, is taken off.
                     out.append(f"  - BU on images that still hold their double lines (the copy "
                                f"that restores them taken off): "
-                               f"{(fresh[0].ns - restore[0].ns) / base:.2f}× {yardstick_name}")
+                               f"{(fresh[0].min_ns - restore[0].min_ns) / base:.2f}× {yardstick_name}")
     return out
 
 
@@ -685,8 +690,12 @@ def main():
         "Each figure is the median of "
         f"{args.repetitions} repetitions, beside the fastest and the slowest of them. A routine is weighed against memcpy of the same size "
         "(removal: memmove of the text within itself), from the same binary and variant. "
+        "The targets of the forms weigh the fastest repetition of a routine against the fastest "
+        "of its yardstick (memcpy, the in-place limit), the figures that load elsewhere on the "
+        "machine disturbs least. "
         "`allocs` counts heap allocations per call inside the routine, `call allocs` per call "
-        "through the embedded runtime, the routine's included. The `/own_host` rows call the "
+        "through the embedded runtime, the routine's included, as the worst repetition made "
+        "them. The `/own_host` rows call the "
         "routines through a minimal host of the benchmark's own, without the runtime's per-call "
         "work: the routine's own cost. `form/<ROUTINE>/<bytes>/<form>` rows run a routine through "
         "the runtime with one form of its kernels forced (the forms this processor runs); "
