@@ -313,6 +313,9 @@ TEST(StringsDeathTest, EndWhereTheirStorageEnds) {
     Value variable = Value::character("abc");
     EXPECT_DEATH(morv::call(read_past_end, {Value::character("abc")}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {morv::ref(variable)}), "heap-buffer-overflow");
+    // A short variable's copy in storage that an earlier call on the thread gave back.
+    morv::call(echo, {morv::ref(variable)});
+    EXPECT_DEATH(morv::call(read_past_end, {morv::ref(variable)}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {morv::ref(result)}), "heap-buffer-overflow");
     EXPECT_DEATH(morv::call(read_past_end, {result}), "heap-buffer-overflow");
     // A routine of the table reads a string passed by value in the argument's own storage.
