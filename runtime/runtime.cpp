@@ -312,6 +312,16 @@ inline size_t fill(morv_arg *records, Copy *copies, std::span<const Argument> ar
 // copies are all short allocates none once the thread has called: each block is one copy's bytes
 // and NUL exactly, as new[] gave it, so that a stray read past it is still caught. A call takes
 // blocks out and gives them back as it ends; a call nested in it takes others.
+//
+// Not under MinGW: its thread-locals live in blocks that winpthreads frees as a thread ends,
+// where the destructor of one, which frees the spares, may run after its block is gone (seen as
+// a heap fault at thread exit under wine). There each copy is allocated and freed by its call.
+#if defined(__MINGW32__)
+inline constexpr bool threads_keep_spares = false;
+#else
+inline constexpr bool threads_keep_spares = true;
+#endif
+
 class Spares {
 public:
     Spares() = default;
@@ -322,7 +332,7 @@ public:
     }
 
     char *take(size_t bytes) {
-        if (bytes <= largest)
+        if (threads_keep_spares && bytes <= largest)
             for (Spare &spare : spares_)
                 if (spare.storage != nullptr && spare.bytes == bytes)
                     return std::exchange(spare.storage, nullptr);
@@ -330,7 +340,7 @@ public:
     }
 
     void give(char *storage, size_t bytes) {
-        if (bytes <= largest)
+        if (threads_keep_spares && bytes <= largest)
             for (Spare &spare : spares_)
                 if (spare.storage == nullptr) {
                     spare = {storage, bytes};
@@ -350,7 +360,12 @@ private:
     std::array<Spare, 8> spares_{};
 };
 
+// Where the spares are not kept, a Spares holds none and needs no thread-local of its own.
+#if defined(__MINGW32__)
+Spares spares;
+#else
 thread_local Spares spares;
+#endif
 
 // Writes the variables' copies back and gives every copy's storage back when a call ends, by
 // return or by exception.

@@ -54,6 +54,20 @@ uint64_t allocations_of(morv_routine_fn routine, const std::vector<Argument> &ar
     return morv::testing::allocations() - before;
 }
 
+// MinGW's runtime keeps no storage between calls (its thread-locals' destructors cannot be
+// trusted at thread exit): there a short copy is allocated by each call, and only what the calls
+// do to their strings is checked.
+#if defined(__MINGW32__)
+constexpr bool calls_allocate_copies = true;
+#else
+constexpr bool calls_allocate_copies = false;
+#endif
+void expect_none(uint64_t allocations, const char *what = "") {
+    if (!calls_allocate_copies) {
+        EXPECT_EQ(allocations, 0u) << what;
+    }
+}
+
 TEST(Allocations, NoneInACallOnceTheThreadHasCalled) {
     Value empty = Value::character(""), one = Value::character("x"),
           box = Value::character("\xDA\xC4\xBF\xB3\xD9\xC0"),
@@ -74,7 +88,7 @@ TEST(Allocations, NoneInACallOnceTheThreadHasCalled) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ends_at_nul = true;
-        EXPECT_EQ(allocations_of(mark_each, c.args), 0u);
+        expect_none(allocations_of(mark_each, c.args));
         EXPECT_TRUE(ends_at_nul);
     }
     EXPECT_EQ(box.text(), "A\xC4\xBF\xB3\xD9\xC0");
@@ -85,14 +99,14 @@ TEST(Allocations, NoneInACallOnceTheThreadHasCalled) {
 TEST(Allocations, NoneInNestedCallsOfShortVariables) {
     Value outer = Value::character("outer"), inner = Value::character("inner");
     inner_variable = &inner;
-    EXPECT_EQ(allocations_of(mark_then_nest, {morv::ref(outer)}), 0u);
+    expect_none(allocations_of(mark_then_nest, {morv::ref(outer)}));
     EXPECT_EQ(outer.text(), "Auter");
     EXPECT_EQ(inner.text(), "Anner");
     // The same variable outside and inside: the inner call's write reaches it, and the outer's
     // copy, written back last, holds the outer call's.
     inner_variable = &outer;
     outer = Value::character("both");
-    EXPECT_EQ(allocations_of(mark_then_nest, {morv::ref(outer)}), 0u);
+    expect_none(allocations_of(mark_then_nest, {morv::ref(outer)}));
     EXPECT_EQ(outer.text(), "Aoth");
 }
 
@@ -102,7 +116,7 @@ TEST(Allocations, AThrowingCallWritesBackAndLeavesNoneToTheNext) {
     EXPECT_THROW(morv::call(mark_then_throw, args), std::runtime_error);
     EXPECT_EQ(variable.text(), "Ahrown");
     EXPECT_THROW(morv::call(mark_then_throw, args), std::runtime_error);
-    EXPECT_EQ(allocations_of(mark_each, args), 0u) << "the copy's storage came back";
+    expect_none(allocations_of(mark_each, args), "the copy's storage came back");
 }
 
 }  // namespace
