@@ -51,6 +51,14 @@ T without_record(int n, T none) {
     return f != nullptr ? f(n) : none;
 }
 
+// Argument n's `field` from its record, else the answer of operation `op` (without_record).
+template <auto field, auto op, typename T>
+inline T read(int n, T none) {
+    if (const morv_arg *a = record(n)) [[likely]]
+        return a->*field;
+    return without_record<op>(n, none);
+}
+
 // morv_param_int for a routine that reads many numbers: the host's operation, for a host that
 // gives no records, looked up once, a NULL one as the default's. The registration stays as it is
 // until the routine returns. The records are read from the thread-local each time: kept in
@@ -83,29 +91,20 @@ inline int morv_param_count() {
     return op != nullptr ? op() : 0;
 }
 inline int morv_param_type(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]]
-        return a->type;
-    return morv::host::without_record<&morv_host::param_type>(n, int{MORV_NIL});
+    return morv::host::read<&morv_arg::type, &morv_host::param_type>(n, int{MORV_NIL});
 }
 inline char *morv_param_string(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]]
-        return a->string;
-    return morv::host::without_record<&morv_host::param_string>(n, static_cast<char *>(nullptr));
+    return morv::host::read<&morv_arg::string, &morv_host::param_string>(
+        n, static_cast<char *>(nullptr));
 }
 inline size_t morv_param_length(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]]
-        return a->length;
-    return morv::host::without_record<&morv_host::param_length>(n, size_t{0});
+    return morv::host::read<&morv_arg::length, &morv_host::param_length>(n, size_t{0});
 }
 inline int16_t morv_param_int(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]]
-        return a->number;
-    return morv::host::without_record<&morv_host::param_int>(n, int16_t{0});
+    return morv::host::read<&morv_arg::number, &morv_host::param_int>(n, int16_t{0});
 }
 inline int morv_param_logical(int n) {
-    if (const morv_arg *a = morv::host::record(n)) [[likely]]
-        return a->logical;
-    return morv::host::without_record<&morv_host::param_logical>(n, 0);
+    return morv::host::read<&morv_arg::logical, &morv_host::param_logical>(n, 0);
 }
 inline void morv_return_nil() {
     if (const auto op = morv::host::current.host->return_nil) op();

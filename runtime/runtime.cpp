@@ -312,15 +312,6 @@ inline size_t fill(morv_arg *records, Copy *copies, std::span<const Argument> ar
 // copies are all short allocates none once the thread has called: each block is one copy's bytes
 // and NUL exactly, as new[] gave it, so that a stray read past it is still caught. A call takes
 // blocks out and gives them back as it ends; a call nested in it takes others.
-//
-// Not under MinGW: its thread-locals live in blocks that winpthreads frees as a thread ends,
-// where the destructor of one, which frees the spares, may run after its block is gone (seen as
-// a heap fault at thread exit under wine). There each copy is allocated and freed by its call.
-#if defined(__MINGW32__)
-inline constexpr bool threads_keep_spares = false;
-#else
-inline constexpr bool threads_keep_spares = true;
-#endif
 
 class Spares {
 public:
@@ -332,7 +323,7 @@ public:
     }
 
     char *take(size_t bytes) {
-        if (threads_keep_spares && bytes <= largest)
+        if (bytes <= largest)
             for (Spare &spare : spares_)
                 if (spare.storage != nullptr && spare.bytes == bytes)
                     return std::exchange(spare.storage, nullptr);
@@ -340,7 +331,7 @@ public:
     }
 
     void give(char *storage, size_t bytes) {
-        if (threads_keep_spares && bytes <= largest)
+        if (bytes <= largest)
             for (Spare &spare : spares_)
                 if (spare.storage == nullptr) {
                     spare = {storage, bytes};
@@ -360,9 +351,15 @@ private:
     std::array<Spare, 8> spares_{};
 };
 
-// Where the spares are not kept, a Spares holds none and needs no thread-local of its own.
+// Not under MinGW: its thread-locals live in blocks that winpthreads frees as a thread ends,
+// where the destructor of one, which frees the spares, may run after its block is gone (seen as
+// a heap fault at thread exit under wine). There each copy is allocated and freed by its call.
 #if defined(__MINGW32__)
-Spares spares;
+struct NoSpares {
+    static char *take(size_t bytes) { return new char[bytes]; }
+    static void give(char *storage, size_t) { delete[] storage; }
+};
+constinit NoSpares spares;
 #else
 thread_local Spares spares;
 #endif
